@@ -1,0 +1,113 @@
+#ifndef NUVALET_NOTIFICATIONPOPUP_H
+#define NUVALET_NOTIFICATIONPOPUP_H
+
+#include <Nuvalet/nuvalet_export.h>
+
+#include <QFrame>
+#include <QPair>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+
+namespace Tarkel::Nuvalet {
+
+class NotificationPopupPrivate;
+
+/**
+ * @brief A frameless, always-on-top, translucent tool-tip window that shows one
+ * content widget in the taskbar corner of the primary screen.
+ *
+ * The popup slides in and out by animating its window geometry for 1000 ms, hides
+ * itself after an auto-hide timeout (10000 ms by default) whose countdown stops while
+ * the pointer is over it, slides out when its content widget hides itself, and tells
+ * an optional callback why it closed.
+ *
+ * The popup is always a top-level window. Its QFrame base is private: use only the
+ * members below. All members must be called on the GUI thread.
+ *
+ * @code
+ * auto* popup = new Tarkel::Nuvalet::NotificationPopup(new MyWidget, true);
+ * popup->SetAutoHideTimeout(5000);
+ * popup->SetOnClosedCallback([](auto reason) { qDebug() << "closed" << reason; });
+ * popup->SmoothShow();
+ * @endcode
+ */
+class NUVALET_EXPORT NotificationPopup : private QFrame
+{
+    Q_OBJECT
+
+public:
+    /** Why a popup became hidden; passed to the on-closed callback. */
+    enum CloseReason {
+        /** Hidden by the auto-hide timeout or by SmoothHide(). */
+        ClosedAutomatically = 0,
+        /** Hidden after its content widget hid itself (the user acted on it). */
+        ClosedByUser = 1,
+    };
+
+    /**
+     * Creates a hidden popup around @p widget (the content, not a parent).
+     *
+     * The content widget becomes a child of the popup and keeps its own size; the
+     * popup's full size is the content's minimumSize(). With @p ownsWidget true the
+     * popup deletes the content with itself; with false the popup gives it back,
+     * parentless and hidden, on destruction, and the caller must keep it alive for
+     * as long as the popup exists. A null @p widget gives a popup that never shows.
+     */
+    NotificationPopup(QWidget* widget, bool ownsWidget);
+
+    /**
+     * Destroys the popup at once: a visible or sliding popup vanishes without a
+     * slide-out, and the on-closed callback is not called.
+     */
+    ~NotificationPopup() override;
+
+    /**
+     * Sets the auto-hide timeout in milliseconds; 0 (or less) means never.
+     *
+     * A running countdown starts again from the full new value, except for 0, which
+     * leaves it to fire once with the old value. Otherwise the value applies from the
+     * next SmoothShow().
+     */
+    void SetAutoHideTimeout(int timeout);
+
+    /**
+     * Replaces the on-closed callback; an empty function removes it.
+     *
+     * The callback runs synchronously once each time the visible popup becomes
+     * hidden, at the end of its slide-out. It is not called when the popup is
+     * destroyed, nor when the application shuts down.
+     */
+    void SetOnClosedCallback(std::function<void(CloseReason)> callback);
+
+    /**
+     * Slides the popup in from the taskbar side and starts the auto-hide countdown.
+     *
+     * On a popup that is sliding out this cancels the slide-out: the popup slides in
+     * again and no close is reported.
+     */
+    void SmoothShow();
+
+    /**
+     * Stops the countdown and slides the popup out; it is hidden, and the close
+     * reported, when the slide-out ends. A second call during a slide restarts the
+     * slide-out from the full rectangle. On a hidden popup nothing is reported.
+     */
+    void SmoothHide();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    void SetWidget(QWidget* widget, bool ownsWidget);
+    void StartAnimation(const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished);
+
+    friend class NotificationPopupPrivate;
+    std::unique_ptr<NotificationPopupPrivate> d;
+};
+
+} // namespace Tarkel::Nuvalet
+
+#endif // NUVALET_NOTIFICATIONPOPUP_H

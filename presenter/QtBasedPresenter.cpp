@@ -1,0 +1,106 @@
+#include "QtBasedPresenter.h"
+
+#include "../popup/NotificationPopup_p.h"
+#include "../widgets/ContentAction.h"
+#include "../widgets/FlexibleNotificationWidget.h"
+#include "../widgets/NotificationWidget.h"
+
+#include <Nuvalet/INotification.h>
+#include <Nuvalet/NotificationPopup.h>
+
+#include <set>
+#include <utility>
+
+namespace Tarkel::Nuvalet::Presenter {
+
+namespace {
+
+// A popup whose content is still inside the action that made its presenter let go
+// (the host showed another notification or dropped the presenter from Launch) must
+// not be deleted under the click; it leaves the screen at once and goes later.
+struct PopupDisposer
+{
+    void operator()(NotificationPopup* popup) const
+    {
+        if (ContentAction::IsRunning(NotificationPopupPrivate::Get(popup)->widget))
+            NotificationPopupPrivate::HideAndDeleteLater(popup);
+        else
+            delete popup;
+    }
+};
+
+} // namespace
+
+class QtBasedPresenterPrivate
+{
+public:
+    int autoHideTimeout = 10000;
+    WidgetFactory widgetFactory;
+    std::unique_ptr<NotificationPopup, PopupDisposer> popup;
+    std::shared_ptr<INotification> notification;
+};
+
+QtBasedPresenter::QtBasedPresenter()
+    : QtBasedPresenter(DefaultWidgetFactory())
+{
+}
+
+QtBasedPresenter::QtBasedPresenter(const WidgetFactory& widgetFactory)
+    : d(std::make_unique<QtBasedPresenterPrivate>())
+{
+    d->widgetFactory = widgetFactory;
+}
+
+// The private's members go in reverse order: notification, popup, widget factory.
+QtBasedPresenter::~QtBasedPresenter() = default;
+
+void QtBasedPresenter::Show(std::shared_ptr<INotification> notification)
+{
+    if (!notification)
+        return;
+    QWidget* widget = d->widgetFactory(notification);
+    auto* popup = new NotificationPopup(widget, true);
+    // Swap first so that a host re-entering through the old popup's deletion already
+    // finds the new one.
+    auto previous = std::exchange(d->popup, decltype(d->popup)(popup));
+    previous.reset();
+    popup->SetAutoHideTimeout(d->autoHideTimeout);
+    d->notification = std::move(notification);
+    popup->SmoothShow();
+}
+
+void QtBasedPresenter::Hide(std::shared_ptr<INotification> notification)
+{
+    if (d->popup && notification && notification == d->notification)
+        d->popup->SmoothHide();
+}
+
+bool QtBasedPresenter::IsSupported(int code)
+{
+    // A function-local static is initialised once, safely against concurrent first calls.
+    static const std::set<int> supportedCodes { 0 };
+    return supportedCodes.count(code) != 0;
+}
+
+void QtBasedPresenter::SetAutoHideTimeout(int timeout)
+{
+    d->autoHideTimeout = timeout;
+}
+
+WidgetFactory QtBasedPresenter::DefaultWidgetFactory()
+{
+    return [](std::shared_ptr<INotification> notification) -> QWidget* {
+        return new NotificationWidget(std::move(notification), nullptr);
+    };
+}
+
+WidgetFactory QtBasedPresenter::CustomWidgetFactory(const QString& name)
+{
+    return [name](std::shared_ptr<INotification> notification) -> QWidget* {
+        auto* widget = new FlexibleNotificationWidget(std::move(notification), nullptr);
+        widget->setObjectName(name);
+        return widget;
+    };
+}
+
+} // namespace Tarkel::Nuvalet::Presenter

@@ -1,0 +1,29 @@
+#ifndef NUVALET_CONTENTACTION_H
+#define NUVALET_CONTENTACTION_H
+
+#include <functional>
+
+class QWidget;
+
+namespace Tarkel::Nuvalet::Presenter {
+
+/**
+ * Runs a notification's action for a content widget, then closes the widget.
+ *
+ * A host's action may destroy the widget (it may make the presenter show another
+ * notification or drop the presenter), so the widget is closed only if it survived,
+ * and owners can ask whether a widget is inside an action before deleting it.
+ */
+class ContentAction
+{
+public:
+    /** Calls @p action, then @p widget->close() unless the action destroyed the widget. */
+    static void Run(QWidget* widget, const std::function<void()>& action);
+
+    /** Whether @p widget is inside Run(), so that deleting it now would pull the stack from under it. */
+    static bool IsRunning(const QWidget* widget);
+};
+
+} // namespace Tarkel::Nuvalet::Presenter
+
+#endif // NUVALET_CONTENTACTION_H

@@ -1,0 +1,157 @@
+#include "FlexibleNotificationWidget.h"
+
+#include "ContentAction.h"
+
+#include <Nuvalet/INotification.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace Tarkel::Nuvalet::Presenter {
+
+namespace {
+
+QString Query(const std::shared_ptr<INotification>& notification,
+              QString (INotification::*query)() const)
+{
+    return notification ? ((*notification).*query)() : QString();
+}
+
+} // namespace
+
+FlexibleNotificationWidget::FlexibleNotificationWidget(std::shared_ptr<INotification> notification,
+                                                       QWidget* parent)
+    : QFrame(parent)
+    , notification(std::move(notification))
+{
+    const auto& n = this->notification;
+
+    icon = new QWidget(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->adjustSize();
+
+    title = new QLabel(Query(n, &INotification::GetTitle), this);
+    title->setObjectName(QStringLiteral("title"));
+    title->adjustSize();
+    title->setContentsMargins(0, 0, 0, 0);
+
+    informativeMessage = new QLabel(Query(n, &INotification::GetInformativeMessage), this);
+    informativeMessage->setObjectName(QStringLiteral("informativeMessage"));
+    informativeMessage->adjustSize();
+
+    remindButton = new QToolButton(this);
+    remindButton->setObjectName(QStringLiteral("remindButton"));
+    remindButton->setToolTip(Query(n, &INotification::GetRemindButtonText));
+
+    launchButton = new QPushButton(Query(n, &INotification::GetLaunchButtonText), this);
+    launchButton->setVisible(n ? n->IsLaunchButtonVisible() : true);
+
+    connect(remindButton, &QAbstractButton::clicked, [this] {
+        ContentAction::Run(this, [this] {
+            if (this->notification)
+                this->notification->RemindLater();
+        });
+    });
+    connect(launchButton, &QAbstractButton::clicked, [this] {
+        ContentAction::Run(this, [this] {
+            if (this->notification)
+                this->notification->Launch();
+        });
+    });
+}
+
+FlexibleNotificationWidget::~FlexibleNotificationWidget() = default;
+
+int FlexibleNotificationWidget::GetIconX() const
+{
+    return icon->x();
+}
+
+void FlexibleNotificationWidget::SetIconX(int x)
+{
+    icon->move(x, icon->y());
+}
+
+int FlexibleNotificationWidget::GetIconY() const
+{
+    return icon->y();
+}
+
+void FlexibleNotificationWidget::SetIconY(int y)
+{
+    icon->move(icon->x(), y);
+}
+
+int FlexibleNotificationWidget::GetTitleX() const
+{
+    return title->x();
+}
+
+void FlexibleNotificationWidget::SetTitleX(int x)
+{
+    title->move(x, title->y());
+}
+
+int FlexibleNotificationWidget::GetTitleY() const
+{
+    return title->y();
+}
+
+void FlexibleNotificationWidget::SetTitleY(int y)
+{
+    title->move(title->x(), y);
+}
+
+int FlexibleNotificationWidget::GetMessageX() const
+{
+    return informativeMessage->x();
+}
+
+void FlexibleNotificationWidget::SetMessageX(int x)
+{
+    informativeMessage->move(x, informativeMessage->y());
+}
+
+int FlexibleNotificationWidget::GetMessageY() const
+{
+    return informativeMessage->y();
+}
+
+void FlexibleNotificationWidget::SetMessageY(int y)
+{
+    informativeMessage->move(informativeMessage->x(), y);
+}
+
+// The base is never called: every press stays accepted and none reaches the popup.
+void FlexibleNotificationWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    ContentAction::Run(this, [this] {
+        if (notification)
+            notification->Launch();
+    });
+}
+
+void FlexibleNotificationWidget::resizeEvent(QResizeEvent* event)
+{
+    remindButton->move(width() - remindButton->width(), 0);
+    QFrame::resizeEvent(event);
+}
+
+// Style sheets change fonts and boxes: children follow their new size hints. Nothing
+// is passed on to QFrame.
+void FlexibleNotificationWidget::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::StyleChange)
+        return;
+    icon->adjustSize();
+    title->adjustSize();
+    informativeMessage->adjustSize();
+    launchButton->adjustSize();
+    remindButton->adjustSize();
+}
+
+} // namespace Tarkel::Nuvalet::Presenter

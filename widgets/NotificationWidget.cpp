@@ -1,0 +1,41 @@
+#include "NotificationWidget.h"
+
+#include "ContentAction.h"
+#include "ui_NotificationWidget.h"
+
+#include <Nuvalet/INotification.h>
+
+namespace Tarkel::Nuvalet::Presenter {
+
+NotificationWidget::NotificationWidget(std::shared_ptr<INotification> notification, QWidget* parent)
+    : QFrame(parent, {})
+    , ui(std::make_unique<Ui::NotificationWidget>())
+    , notification(std::move(notification))
+{
+    ui->setupUi(this);
+    if (this->notification) {
+        ui->title->setText(this->notification->GetTitle());
+        ui->informativeMessage->setText(this->notification->GetInformativeMessage());
+        ui->launchButton->setText(this->notification->GetLaunchButtonText());
+        ui->remindButton->setText(this->notification->GetRemindButtonText());
+        ui->launchButton->setVisible(this->notification->IsLaunchButtonVisible());
+    }
+    connect(ui->launchButton, &QAbstractButton::clicked, [this] {
+        ContentAction::Run(this, [this] {
+            if (this->notification)
+                this->notification->Launch();
+        });
+    });
+    connect(ui->remindButton, &QAbstractButton::clicked, [this] {
+        ContentAction::Run(this, [this] {
+            if (this->notification)
+                this->notification->RemindLater();
+        });
+    });
+}
+
+// Members go in reverse order: the notification first, then the form; QFrame then
+// deletes the children.
+NotificationWidget::~NotificationWidget() = default;
+
+} // namespace Tarkel::Nuvalet::Presenter
