@@ -1,0 +1,20 @@
+#ifndef NUVALET_WORKAREA_H
+#define NUVALET_WORKAREA_H
+
+#include <QRect>
+
+/**
+ * Simulates a taskbar on a real X server: sets the root window's _NET_WORKAREA, which
+ * Qt's xcb platform reads as the primary screen's available geometry.
+ */
+namespace WorkArea {
+
+/** Sets the available area and waits until Qt reports it; false if it never did. */
+bool Set(const QRect& available);
+
+/** True when the tests run on an X server (QT_QPA_PLATFORM=xcb). */
+bool IsAvailable();
+
+} // namespace WorkArea
+
+#endif // NUVALET_WORKAREA_H
