@@ -2,6 +2,7 @@
 
 #include "ScreenPlacement.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPropertyAnimation>
@@ -192,6 +193,9 @@ void NotificationPopup::SmoothShow()
     d->StartCountdown();
     StartAnimation(d->PopupGeometries(true), {});
     show();
+    // Screen readers announce it as they do a message box; the popup takes no focus.
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void NotificationPopup::SmoothHide()

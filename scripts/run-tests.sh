@@ -1,12 +1,12 @@
 #!/bin/sh
 # Builds Nuvalet with a CMake preset and runs its whole test suite: the tests that need
 # a real X server under a private Xvfb, the rest on Qt's offscreen platform.
-#   scripts/run-tests.sh [preset...]     (default: default)
+#   scripts/run-tests.sh [preset...]     (default: default asan qt6)
 set -eu
 
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-[ $# -eq 0 ] && set -- default
+[ $# -eq 0 ] && set -- default asan qt6
 
 scripts/install-deps.sh
 
