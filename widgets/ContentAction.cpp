@@ -1,30 +1,44 @@
 #include "ContentAction.h"
 
 #include <QPointer>
-#include <QVarLengthArray>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace Tarkel::Nuvalet::Presenter {
 
 namespace {
 
-// Widgets inside Run(), innermost last; an action may click another content widget.
-QVarLengthArray<const QWidget*, 4>& RunningWidgets()
-{
-    static QVarLengthArray<const QWidget*, 4> widgets;
-    return widgets;
-}
-
+// The actions in progress form a chain of scopes on the stack (an action may click
+// another content widget). A plain pointer rather than a container: owners ask
+// IsRunning() from destructors of statics, after containers would be gone.
 class RunningScope
 {
 public:
-    explicit RunningScope(const QWidget* widget) { RunningWidgets().append(widget); }
-    ~RunningScope() { RunningWidgets().removeLast(); }
+    explicit RunningScope(const QWidget* widget)
+        : widget(widget)
+        , outer(innermost)
+    {
+        innermost = this;
+    }
+    ~RunningScope() { innermost = outer; }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
+
+    static bool Contains(const QWidget* widget)
+    {
+        for (const RunningScope* scope = innermost; scope; scope = scope->outer) {
+            if (scope->widget == widget)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const QWidget* const widget;
+    const RunningScope* const outer;
+    static const RunningScope* innermost;
 };
+
+const RunningScope* RunningScope::innermost = nullptr;
 
 } // namespace
 
@@ -41,8 +55,7 @@ void ContentAction::Run(QWidget* widget, const std::function<void()>& action)
 
 bool ContentAction::IsRunning(const QWidget* widget)
 {
-    const auto& widgets = RunningWidgets();
-    return std::find(widgets.cbegin(), widgets.cend(), widget) != widgets.cend();
+    return RunningScope::Contains(widget);
 }
 
 } // namespace Tarkel::Nuvalet::Presenter
