@@ -1,5 +1,4 @@
 #include "NotificationPopup_p.h"
-
 #include "ScreenPlacement.h"
 
 #include <QAccessible>
@@ -206,8 +205,8 @@ void NotificationPopup::SmoothHide()
     StartAnimation(d->PopupGeometries(false), [this] { hide(); });
 }
 
-void NotificationPopup::StartAnimation(const QPair<QRect, QRect>& geometries,
-                                       const std::function<void()>& onFinished)
+void NotificationPopup::StartAnimation(
+    const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished)
 {
     // Qt stops a running animation of the same property when this one starts, without
     // emitting finished(): the newest slide always wins, which keeps two animations

@@ -7,7 +7,13 @@
 namespace Tarkel::Nuvalet {
 
 /** Side of the primary screen on which the taskbar lies. */
-enum class TaskbarEdge { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+enum class TaskbarEdge
+{
+    Top = 0,
+    Bottom = 1,
+    Left = 2,
+    Right = 3
+};
 
 /** Distance between a popup and the edges of the available area. */
 constexpr int PopupMargin = 10;

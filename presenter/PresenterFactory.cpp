@@ -18,13 +18,14 @@ std::shared_ptr<IPresenter> Factory::CreateNativePresenter()
     return {};
 }
 
-std::shared_ptr<IPresenter> Factory::CreateNativePresenterOrCustomWithParams(int timeout, int flags,
-                                                                             const QString& name)
+std::shared_ptr<IPresenter> Factory::CreateNativePresenterOrCustomWithParams(
+    int timeout, int flags, const QString& name)
 {
     std::shared_ptr<IPresenter> presenter = CreateNativePresenter();
     if (!presenter) {
         if (flags & 1)
-            presenter = std::make_shared<QtBasedPresenter>(QtBasedPresenter::CustomWidgetFactory(name));
+            presenter
+                = std::make_shared<QtBasedPresenter>(QtBasedPresenter::CustomWidgetFactory(name));
         else
             presenter = std::make_shared<QtBasedPresenter>();
     }

@@ -42,8 +42,7 @@ public:
 
 QtBasedPresenter::QtBasedPresenter()
     : QtBasedPresenter(DefaultWidgetFactory())
-{
-}
+{ }
 
 QtBasedPresenter::QtBasedPresenter(const WidgetFactory& widgetFactory)
     : d(std::make_unique<QtBasedPresenterPrivate>())

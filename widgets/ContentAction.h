@@ -20,7 +20,8 @@ public:
     /** Calls @p action, then @p widget->close() unless the action destroyed the widget. */
     static void Run(QWidget* widget, const std::function<void()>& action);
 
-    /** Whether @p widget is inside Run(), so that deleting it now would pull the stack from under it. */
+    /** Whether @p widget is inside Run(), so that deleting it now would pull the stack from under
+     * it. */
     static bool IsRunning(const QWidget* widget);
 };
 

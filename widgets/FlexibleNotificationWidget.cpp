@@ -13,16 +13,16 @@ namespace Tarkel::Nuvalet::Presenter {
 
 namespace {
 
-QString Query(const std::shared_ptr<INotification>& notification,
-              QString (INotification::*query)() const)
+QString Query(
+    const std::shared_ptr<INotification>& notification, QString (INotification::*query)() const)
 {
     return notification ? ((*notification).*query)() : QString();
 }
 
 } // namespace
 
-FlexibleNotificationWidget::FlexibleNotificationWidget(std::shared_ptr<INotification> notification,
-                                                       QWidget* parent)
+FlexibleNotificationWidget::FlexibleNotificationWidget(
+    std::shared_ptr<INotification> notification, QWidget* parent)
     : QFrame(parent)
     , notification(std::move(notification))
 {

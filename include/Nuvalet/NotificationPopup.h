@@ -39,7 +39,8 @@ class NUVALET_EXPORT NotificationPopup : private QFrame
 
 public:
     /** Why a popup became hidden; passed to the on-closed callback. */
-    enum CloseReason {
+    enum CloseReason
+    {
         /** Hidden by the auto-hide timeout or by SmoothHide(). */
         ClosedAutomatically = 0,
         /** Hidden after its content widget hid itself (the user acted on it). */
@@ -102,7 +103,8 @@ private:
     void hideEvent(QHideEvent* event) override;
 
     void SetWidget(QWidget* widget, bool ownsWidget);
-    void StartAnimation(const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished);
+    void StartAnimation(
+        const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished);
 
     friend class NotificationPopupPrivate;
     std::unique_ptr<NotificationPopupPrivate> d;

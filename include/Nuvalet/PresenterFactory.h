@@ -41,8 +41,8 @@ public:
      *                other bit is looked at.
      * @param name    object name of the flexible widget, for the host's style sheet.
      */
-    std::shared_ptr<IPresenter> CreateNativePresenterOrCustomWithParams(int timeout, int flags,
-                                                                        const QString& name);
+    std::shared_ptr<IPresenter> CreateNativePresenterOrCustomWithParams(
+        int timeout, int flags, const QString& name);
 
     /**
      * Same as CreateNativePresenterOrCustomWithParams(0, 0, name): a presenter of the

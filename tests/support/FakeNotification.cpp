@@ -5,8 +5,7 @@ FakeNotification::FakeNotification() = default;
 FakeNotification::FakeNotification(const QString& title, const QString& message)
     : title(title)
     , message(message)
-{
-}
+{ }
 
 QString FakeNotification::GetLaunchButtonText() const
 {
