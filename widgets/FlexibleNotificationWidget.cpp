@@ -137,21 +137,33 @@ void FlexibleNotificationWidget::mousePressEvent(QMouseEvent* event)
 
 void FlexibleNotificationWidget::resizeEvent(QResizeEvent* event)
 {
+    // Qt sizes a child that nobody sized when the child is first shown, which comes after
+    // this widget's first resize event: size it now, or it would be pinned by a default
+    // width it does not keep.
+    if (!remindButton->testAttribute(Qt::WA_Resized))
+        remindButton->adjustSize();
     remindButton->move(width() - remindButton->width(), 0);
     QFrame::resizeEvent(event);
 }
 
-// Style sheets change fonts and boxes: children follow their new size hints. Nothing
-// is passed on to QFrame.
+// Style sheets change fonts and boxes: children follow their new size hints. Qt hands
+// StyleChange to this widget and its children in no fixed order, and a button's size
+// hint follows its new style only after its own StyleChange: the children are sized
+// once every widget has seen the change. Nothing is passed on to QFrame.
 void FlexibleNotificationWidget::changeEvent(QEvent* event)
 {
     if (event->type() != QEvent::StyleChange)
         return;
-    icon->adjustSize();
-    title->adjustSize();
-    informativeMessage->adjustSize();
-    launchButton->adjustSize();
-    remindButton->adjustSize();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            icon->adjustSize();
+            title->adjustSize();
+            informativeMessage->adjustSize();
+            launchButton->adjustSize();
+            remindButton->adjustSize();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace Tarkel::Nuvalet::Presenter

@@ -1,4 +1,35 @@
-#include <Nuvalet/NotificationPopup.h>
+#include "ControlWindow.h"
+#include "ScreenshotTour.h"
+
 #include <QApplication>
-#include <QLabel>
-int main(int argc, char** argv){ QApplication app(argc, argv); auto* l = new QLabel(QStringLiteral("Hello")); l->setMinimumSize(350,150); Tarkel::Nuvalet::NotificationPopup p(l, true); p.SmoothShow(); return 0; }
+#include <QCommandLineParser>
+#include <QFile>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nuvalet-demo"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Shows Nuvalet's notification popups: type a notification, pick its content, press Show."));
+    parser.addHelpOption();
+    const QCommandLineOption screenshots(QStringLiteral("screenshots"),
+        QStringLiteral("Put the taskbar at each edge of the X11 screen in turn, write pictures of "
+                       "the standard and the flexible popup into <dir> and exit."),
+        QStringLiteral("dir"));
+    parser.addOption(screenshots);
+    parser.process(app);
+
+    // The flexible widget is a child of a popup that the host cannot reach as a widget:
+    // its looks and layout come from the application's style sheet.
+    QFile styleSheet(QStringLiteral(":/demo/flexible.qss"));
+    if (styleSheet.open(QIODevice::ReadOnly | QIODevice::Text))
+        app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+
+    ControlWindow window;
+    if (parser.isSet(screenshots))
+        return ScreenshotTour(window).Run(parser.value(screenshots));
+    window.show();
+    return QApplication::exec();
+}

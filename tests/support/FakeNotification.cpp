@@ -10,36 +10,42 @@ FakeNotification::FakeNotification(const QString& title, const QString& message)
 QString FakeNotification::GetLaunchButtonText() const
 {
     ++calls.launchButtonText;
+    log.append(QStringLiteral("GetLaunchButtonText"));
     return launchText;
 }
 
 QString FakeNotification::GetRemindButtonText() const
 {
     ++calls.remindButtonText;
+    log.append(QStringLiteral("GetRemindButtonText"));
     return remindText;
 }
 
 QString FakeNotification::GetTitle() const
 {
     ++calls.title;
+    log.append(QStringLiteral("GetTitle"));
     return title;
 }
 
 QString FakeNotification::GetInformativeMessage() const
 {
     ++calls.informativeMessage;
+    log.append(QStringLiteral("GetInformativeMessage"));
     return message;
 }
 
 bool FakeNotification::IsLaunchButtonVisible() const
 {
     ++calls.launchButtonVisible;
+    log.append(QStringLiteral("IsLaunchButtonVisible"));
     return launchVisible;
 }
 
 void FakeNotification::Launch()
 {
     ++calls.launch;
+    log.append(QStringLiteral("Launch"));
     if (onLaunch)
         onLaunch();
 }
@@ -47,6 +53,7 @@ void FakeNotification::Launch()
 void FakeNotification::RemindLater()
 {
     ++calls.remindLater;
+    log.append(QStringLiteral("RemindLater"));
     if (onRemindLater)
         onRemindLater();
 }

@@ -3,6 +3,8 @@
 
 #include <Nuvalet/INotification.h>
 
+#include <QStringList>
+
 #include <functional>
 
 /** A notification that counts every call made to it and can run a hook in each action. */
@@ -46,6 +48,8 @@ public:
     std::function<void()> onRemindLater;
 
     mutable Calls calls;
+    /** The name of every operation called, in call order: "GetTitle", "Launch", ... */
+    mutable QStringList log;
 };
 
 #endif // NUVALET_FAKENOTIFICATION_H

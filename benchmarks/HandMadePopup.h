@@ -1,0 +1,33 @@
+#ifndef NUVALET_HANDMADEPOPUP_H
+#define NUVALET_HANDMADEPOPUP_H
+
+#include "Harness.h"
+
+#include <QRect>
+#include <QSize>
+
+class QFrame;
+
+namespace Tarkel::Nuvalet::Benchmarks {
+
+/**
+ * The floor every figure is measured against: the window the library shows, written by
+ * hand with plain Qt. The popup's frame (flags, attributes, its empty layout) and a copy
+ * of the standard content's form, without any of the library's code.
+ */
+
+/** Minimum size of the hand-made content, as of the standard one. */
+constexpr QSize HandMadeContentSize(350, 150);
+
+/** A hidden top-level frame holding the hand-made content at its origin. */
+QFrame* CreateHandMadePopup(const NotificationTexts& texts);
+
+/** Where the popup stands when fully shown, read from the primary screen by hand. */
+QRect HandMadeFullRect(const QSize& size);
+
+/** The rectangle a slide starts from or ends at: @p full collapsed onto the taskbar side. */
+QRect HandMadeCollapsedRect(const QRect& full);
+
+} // namespace Tarkel::Nuvalet::Benchmarks
+
+#endif // NUVALET_HANDMADEPOPUP_H

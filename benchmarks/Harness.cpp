@@ -1,0 +1,150 @@
+#include "Harness.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+#include <ctime>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Tarkel::Nuvalet::Benchmarks {
+
+namespace {
+
+constexpr int TopTaskbarHeight = 40;
+
+QRect WorkArea(Taskbar taskbar)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    switch (taskbar) {
+    case Taskbar::Top:
+        return screen.adjusted(0, TopTaskbarHeight, 0, 0);
+    case Taskbar::None:
+        break;
+    }
+    return screen;
+}
+
+} // namespace
+
+bool SetTaskbar(Taskbar taskbar)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = WorkArea(taskbar);
+    if (screen->availableGeometry() == area)
+        return true;
+    const QString value = QStringLiteral("%1, %2, %3, %4")
+                              .arg(area.x())
+                              .arg(area.y())
+                              .arg(area.width())
+                              .arg(area.height());
+    const QStringList arguments { QStringLiteral("-root"), QStringLiteral("-f"),
+        QStringLiteral("_NET_WORKAREA"), QStringLiteral("32c"), QStringLiteral("-set"),
+        QStringLiteral("_NET_WORKAREA"), value };
+    if (QProcess::execute(QStringLiteral("xprop"), arguments) != 0)
+        return false;
+    // Qt reads X events on another thread: wait for the change instead of one pass.
+    return ProcessUntil([&] { return screen->availableGeometry() == area; }, 5000);
+}
+
+double ProcessCpuSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double WallSeconds()
+{
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+std::size_t HeapInUse()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#else
+    return 0;
+#endif
+}
+
+bool ProcessUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        // main() keeps a slow timer running, so this wakes up to check the deadline.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+int ExposedWindowCount()
+{
+    int exposed = 0;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (const QWindow* window : windows) {
+        if (window->isExposed())
+            ++exposed;
+    }
+    return exposed;
+}
+
+bool ProcessUntilExposed(int count)
+{
+    return ProcessUntil([count] { return ExposedWindowCount() >= count; });
+}
+
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool AnyPopupSliding()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->inherits("Tarkel::Nuvalet::NotificationPopup") && RunningAnimation(window))
+            return true;
+    }
+    return false;
+}
+
+QWidget* VisiblePopupWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && window->inherits("Tarkel::Nuvalet::NotificationPopup"))
+            return window;
+    }
+    return nullptr;
+}
+
+QPropertyAnimation* RunningAnimation(QWidget* window)
+{
+    const auto animations
+        = window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QPropertyAnimation* animation : animations) {
+        if (animation->state() == QAbstractAnimation::Running)
+            return animation;
+    }
+    return nullptr;
+}
+
+} // namespace Tarkel::Nuvalet::Benchmarks

@@ -1,0 +1,122 @@
+// Show: one notification replacing the previous one, until the new window is exposed.
+
+#include "BenchmarkNotification.h"
+#include "HandMadePopup.h"
+#include "Harness.h"
+
+#include <Nuvalet/PresenterFactory.h>
+
+#include <QFrame>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Tarkel::Nuvalet;
+using namespace Tarkel::Nuvalet::Benchmarks;
+
+// Loads fonts, the style and Qt's plugins before anything is timed.
+constexpr int WarmUpShows = 5;
+
+template <typename ShowFunction>
+bool WarmUp(benchmark::State& state, const ShowFunction& show)
+{
+    if (!SetTaskbar(Taskbar::None)) {
+        state.SkipWithError("cannot reset the work area");
+        return false;
+    }
+    for (int i = 0; i < WarmUpShows; ++i) {
+        show();
+        if (!ProcessUntilExposed(1)) {
+            state.SkipWithError("the window was never exposed");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Show and every event up to the exposure of the new window.
+template <typename ShowFunction>
+void ShowUntilExposed(benchmark::State& state, const ShowFunction& show)
+{
+    if (!WarmUp(state, show))
+        return;
+    for (auto _ : state) {
+        show();
+        if (!ProcessUntilExposed(1)) {
+            state.SkipWithError("the window was never exposed");
+            break;
+        }
+    }
+}
+
+// The synchronous part alone: the call, without the events it leads to.
+template <typename ShowFunction>
+void ShowCallOnly(benchmark::State& state, const ShowFunction& show)
+{
+    if (!WarmUp(state, show))
+        return;
+    for (auto _ : state) {
+        const double start = WallSeconds();
+        show();
+        state.SetIterationTime(WallSeconds() - start);
+        if (!ProcessUntilExposed(1)) {
+            state.SkipWithError("the window was never exposed");
+            break;
+        }
+    }
+}
+
+template <typename Measure>
+void WithLibrary(benchmark::State& state, const Measure& measure)
+{
+    auto presenter = Presenter::Factory::GetInstance().CreatePresenter(QString());
+    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    measure(state, [&] { presenter->Show(notification); });
+    presenter.reset();
+    Settle();
+}
+
+template <typename Measure>
+void WithFloor(benchmark::State& state, const Measure& measure)
+{
+    const NotificationTexts texts;
+    std::unique_ptr<QFrame> frame;
+    measure(state, [&] {
+        frame.reset();
+        frame.reset(CreateHandMadePopup(texts));
+        frame->setGeometry(HandMadeFullRect(HandMadeContentSize));
+        frame->show();
+    });
+    frame.reset();
+    Settle();
+}
+
+void Show_Library(benchmark::State& state)
+{
+    WithLibrary(state, [](auto& s, const auto& show) { ShowUntilExposed(s, show); });
+}
+
+void Show_Floor(benchmark::State& state)
+{
+    WithFloor(state, [](auto& s, const auto& show) { ShowUntilExposed(s, show); });
+}
+
+void ShowCall_Library(benchmark::State& state)
+{
+    WithLibrary(state, [](auto& s, const auto& show) { ShowCallOnly(s, show); });
+}
+
+void ShowCall_Floor(benchmark::State& state)
+{
+    WithFloor(state, [](auto& s, const auto& show) { ShowCallOnly(s, show); });
+}
+
+} // namespace
+
+BENCHMARK(Show_Library)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(Show_Floor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(ShowCall_Library)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+BENCHMARK(ShowCall_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);

@@ -1,0 +1,229 @@
+#include "ScreenshotTour.h"
+
+#include "ControlWindow.h"
+#include "ScreenshotBackdrop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+
+constexpr int TaskbarThickness = 48;
+// The slide-in takes 1000 ms of real time; a little more lets the last frame land.
+constexpr int SlideInWait = 1300;
+constexpr QSize CornerSize(700, 400);
+constexpr QSize PanelSize(420, 230);
+
+struct Edge
+{
+    QString name;
+    QRect (*workArea)(const QRect& screen);
+    // The screen corner the popup sits in: right or left, bottom or top.
+    bool right;
+    bool bottom;
+};
+
+const Edge Edges[] = {
+    { QStringLiteral("bottom"),
+        [](const QRect& s) { return s.adjusted(0, 0, 0, -TaskbarThickness); }, true, true },
+    { QStringLiteral("top"), [](const QRect& s) { return s.adjusted(0, TaskbarThickness, 0, 0); },
+        true, false },
+    { QStringLiteral("left"), [](const QRect& s) { return s.adjusted(TaskbarThickness, 0, 0, 0); },
+        false, true },
+    { QStringLiteral("right"),
+        [](const QRect& s) { return s.adjusted(0, 0, -TaskbarThickness, 0); }, true, true },
+};
+
+void Wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, int timeout = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeout)
+            return false;
+        Wait(20);
+    }
+    return true;
+}
+
+bool RunXprop(const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), arguments);
+    if (!xprop.waitForFinished(10000) || xprop.exitStatus() != QProcess::NormalExit
+        || xprop.exitCode() != 0)
+        return false;
+    if (output)
+        *output = xprop.readAllStandardOutput();
+    return true;
+}
+
+// Qt's xcb platform reads the available area from the root window's _NET_WORKAREA,
+// which is what a taskbar reserves through its window manager.
+bool SetWorkArea(QScreen* screen, const QRect& area)
+{
+    const QString value = QStringLiteral("%1, %2, %3, %4")
+                              .arg(area.x())
+                              .arg(area.y())
+                              .arg(area.width())
+                              .arg(area.height());
+    if (!RunXprop({ QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
+            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"),
+            value }))
+        return false;
+    // Qt reads X events on another thread: wait until the screen reports the change.
+    return WaitFor([screen, area] { return screen->availableGeometry() == area; });
+}
+
+// The original value, "" when the root window has none.
+QString ReadWorkArea()
+{
+    QByteArray output;
+    if (!RunXprop(
+            { QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_WORKAREA") },
+            &output))
+        return QString();
+    const QString text = QString::fromLocal8Bit(output).trimmed();
+    const int equals = text.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : text.mid(equals + 1).trimmed();
+}
+
+void RestoreWorkArea(const QString& value)
+{
+    if (value.isEmpty())
+        RunXprop({ QStringLiteral("-root"), QStringLiteral("-remove"),
+            QStringLiteral("_NET_WORKAREA") });
+    else
+        RunXprop({ QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
+            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"),
+            value });
+}
+
+QImage CropCorner(const QImage& screen, const Edge& edge, const QSize& size)
+{
+    const int x = edge.right ? screen.width() - size.width() : 0;
+    const int y = edge.bottom ? screen.height() - size.height() : 0;
+    return screen.copy(QRect(QPoint(x, y), size));
+}
+
+QImage SideBySide(const QImage& left, const QImage& right)
+{
+    constexpr int Gap = 12;
+    QImage both(left.width() + Gap + right.width(), qMax(left.height(), right.height()),
+        QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, left);
+    painter.drawImage(left.width() + Gap, 0, right);
+    return both;
+}
+
+} // namespace
+
+ScreenshotTour::ScreenshotTour(ControlWindow& window)
+    : window(window)
+{ }
+
+int ScreenshotTour::Run(const QString& directory)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform), not "
+            << QGuiApplication::platformName() << Qt::endl;
+        return 2;
+    }
+    QDir dir(directory);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        err << "nuvalet-demo: cannot create " << directory << Qt::endl;
+        return 1;
+    }
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect full = screen->geometry();
+    const QString originalWorkArea = ReadWorkArea();
+
+    ScreenshotBackdrop backdrop(screen);
+    backdrop.show();
+    if (!WaitFor([&backdrop] {
+            return backdrop.windowHandle() && backdrop.windowHandle()->isExposed();
+        })) {
+        err << "nuvalet-demo: the backdrop window was never exposed" << Qt::endl;
+        return 1;
+    }
+
+    const struct
+    {
+        QString name;
+        ControlWindow::Content content;
+    } contents[] = {
+        { QStringLiteral("standard"), ControlWindow::Content::StandardWidget },
+        { QStringLiteral("flexible"), ControlWindow::Content::FlexibleWidget },
+    };
+
+    QStringList written;
+    auto save = [&](const QImage& image, const QString& name) {
+        const QString path = dir.absoluteFilePath(name);
+        if (!image.save(path)) {
+            err << "nuvalet-demo: cannot write " << path << Qt::endl;
+            return false;
+        }
+        written << path;
+        return true;
+    };
+
+    int result = 0;
+    QImage panels[2];
+    for (const Edge& edge : Edges) {
+        if (!SetWorkArea(screen, edge.workArea(full))) {
+            err << "nuvalet-demo: could not move the taskbar to the " << edge.name
+                << " (is xprop installed?)" << Qt::endl;
+            result = 1;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            window.SetContent(contents[i].content);
+            window.ShowNotification();
+            Wait(SlideInWait);
+            const QImage shot = screen->grabWindow(0).toImage();
+            if (!save(CropCorner(shot, edge, CornerSize),
+                    QStringLiteral("%1-%2.png").arg(contents[i].name, edge.name)))
+                result = 1;
+            if (&edge == &Edges[0])
+                panels[i] = CropCorner(shot, edge, PanelSize);
+        }
+        if (result != 0)
+            break;
+    }
+    if (result == 0 && !save(SideBySide(panels[0], panels[1]), QStringLiteral("popups.png")))
+        result = 1;
+
+    RestoreWorkArea(originalWorkArea);
+
+    for (const QString& path : std::as_const(written))
+        out << path << Qt::endl;
+    if (result == 0)
+        out << "nuvalet-demo: " << written.size() << " screenshots in " << dir.absolutePath()
+            << Qt::endl;
+    return result;
+}

@@ -1,0 +1,120 @@
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the demo's scripted mode on the test display and checks that every picture
+// it writes shows the popups where the taskbar puts them.
+class tst_DemoScreenshots : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void corners_data();
+    void corners();
+    void sideBySide();
+
+private:
+    QImage Load(const QString& name);
+
+    QTemporaryDir dir;
+};
+
+void tst_DemoScreenshots::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QProcess demo;
+    demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    demo.start(
+        QStringLiteral(NUVALET_DEMO_EXECUTABLE), { QStringLiteral("--screenshots"), dir.path() });
+    QVERIFY2(demo.waitForFinished(120000), qPrintable(demo.errorString()));
+    const QString output = QString::fromLocal8Bit(demo.readAllStandardOutput());
+    QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(demo.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.contains(dir.path()), qPrintable(output));
+}
+
+QImage tst_DemoScreenshots::Load(const QString& name)
+{
+    QImage image(dir.filePath(name));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The bounding box of the pixels in which two pictures differ.
+static QRect Difference(const QImage& a, const QImage& b)
+{
+    int left = a.width(), top = a.height(), right = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y))
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void tst_DemoScreenshots::corners_data()
+{
+    QTest::addColumn<QString>("edge");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("bottom") << QStringLiteral("bottom") << true << true;
+    QTest::newRow("top") << QStringLiteral("top") << true << false;
+    QTest::newRow("left") << QStringLiteral("left") << false << true;
+    QTest::newRow("right") << QStringLiteral("right") << true << true;
+}
+
+// The backdrop is the same in both pictures of an edge, so they differ exactly where
+// the two popups are: in the corner next to the taskbar, 10 px from its edges.
+void tst_DemoScreenshots::corners()
+{
+    QFETCH(QString, edge);
+    QFETCH(bool, right);
+    QFETCH(bool, bottom);
+
+    const QImage standard = Load(QStringLiteral("standard-%1.png").arg(edge));
+    const QImage flexible = Load(QStringLiteral("flexible-%1.png").arg(edge));
+    QCOMPARE(standard.size(), QSize(700, 400));
+    QCOMPARE(flexible.size(), QSize(700, 400));
+
+    const QRect popups = Difference(standard, flexible);
+    QVERIFY2(!popups.isEmpty(), "both pictures are the same: no popup was drawn");
+    // Large enough to hold both popups, small enough to be nothing else.
+    QVERIFY2(popups.width() >= 300 && popups.width() <= 400, qPrintable(edge));
+    QVERIFY2(popups.height() >= 100 && popups.height() <= 160, qPrintable(edge));
+
+    const int taskbar = 48;
+    const int margin = 10;
+    const QRect crop(0, 0, 700, 400);
+    const QRect area = crop.adjusted(edge == QLatin1String("left") ? taskbar : 0,
+        edge == QLatin1String("top") ? taskbar : 0, edge == QLatin1String("right") ? -taskbar : 0,
+        edge == QLatin1String("bottom") ? -taskbar : 0);
+    const int slack = 3; // rounded corners and antialiased edges
+    if (right)
+        QVERIFY2(qAbs(popups.right() - (area.right() - margin)) <= slack, qPrintable(edge));
+    else
+        QVERIFY2(qAbs(popups.left() - (area.left() + margin)) <= slack, qPrintable(edge));
+    if (bottom)
+        QVERIFY2(qAbs(popups.bottom() - (area.bottom() - margin)) <= slack, qPrintable(edge));
+    else
+        QVERIFY2(qAbs(popups.top() - (area.top() + margin)) <= slack, qPrintable(edge));
+}
+
+void tst_DemoScreenshots::sideBySide()
+{
+    const QImage both = Load(QStringLiteral("popups.png"));
+    QVERIFY(!both.isNull());
+    const int half = (both.width() - 12) / 2;
+    QVERIFY(half > 0);
+    const QImage left = both.copy(0, 0, half, both.height());
+    const QImage right = both.copy(both.width() - half, 0, half, both.height());
+    QVERIFY(!Difference(left, right).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_DemoScreenshots)
+#include "tst_demo_screenshots.moc"

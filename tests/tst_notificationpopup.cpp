@@ -1,0 +1,721 @@
+#include "TestAnimationDriver.h"
+
+#include <Nuvalet/NotificationPopup.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QTest>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+using Tarkel::Nuvalet::NotificationPopup;
+using Reasons = QVector<NotificationPopup::CloseReason>;
+
+Q_DECLARE_METATYPE(NotificationPopup::CloseReason)
+
+namespace {
+
+// Qt starts a new animation's timer, and then the idle driver, through two queued calls, and
+// stops them the same way. TestAnimationDriver::Step runs only one of them, and it advances an
+// idle driver too, which starts it against a stale time base: the next slide would then jump.
+class AnimationStepper
+{
+public:
+    void Step(int ms)
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (driver.isRunning())
+            driver.Step(ms);
+        else
+            TestAnimationDriver::FlushPostedEvents();
+    }
+
+private:
+    TestAnimationDriver driver;
+};
+
+const QSize ContentMinimum(200, 100);
+
+// The popup's QFrame base is private: a host reaches its window through the content
+// widget or the application's list of top-level widgets.
+QList<QWidget*> PopupWindows()
+{
+    QList<QWidget*> windows;
+    const auto topLevels = QApplication::topLevelWidgets();
+    for (QWidget* widget : topLevels) {
+        if (widget->metaObject() == &NotificationPopup::staticMetaObject)
+            windows.append(widget);
+    }
+    return windows;
+}
+
+QList<QPropertyAnimation*> RunningSlides(const QWidget* window)
+{
+    QList<QPropertyAnimation*> running;
+    const auto animations
+        = window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QPropertyAnimation* animation : animations) {
+        if (animation->state() == QAbstractAnimation::Running)
+            running.append(animation);
+    }
+    return running;
+}
+
+// A slide-out ends in the collapsed rectangle, which has no area.
+bool IsSlidingOut(const QWidget* window)
+{
+    const auto slides = RunningSlides(window);
+    return slides.size() == 1 && slides.first()->endValue().toRect().isEmpty();
+}
+
+void MovePointerAway()
+{
+    QCursor::setPos(0, 0);
+    QCoreApplication::processEvents();
+}
+
+/** A popup owning a plain content widget of ContentMinimum, recording every close report. */
+struct PopupUnderTest
+{
+    explicit PopupUnderTest(bool ownsWidget = true)
+        : content(new QWidget)
+        , popup(std::make_unique<NotificationPopup>(content, ownsWidget))
+        , window(content->parentWidget())
+    {
+        content->setMinimumSize(ContentMinimum);
+        content->resize(ContentMinimum);
+        popup->SetAutoHideTimeout(0);
+        popup->SetOnClosedCallback(
+            [this](NotificationPopup::CloseReason reason) { reasons.append(reason); });
+    }
+
+    ~PopupUnderTest()
+    {
+        popup.reset();
+        delete content;
+    }
+
+    QPointer<QWidget> content;
+    std::unique_ptr<NotificationPopup> popup;
+    QPointer<QWidget> window;
+    Reasons reasons;
+};
+
+class PopupTranslator : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+        int n) const override
+    {
+        if (qstrcmp(context, "NotificationPopup") == 0 && qstrcmp(sourceText, "Frame") == 0
+            && qstrlen(disambiguation) == 0 && n == -1)
+            return QStringLiteral("Rahmen");
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+QStringList warnings;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void RecordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The offscreen platform's own limitations are not the popup's warnings.
+    if ((type == QtWarningMsg || type == QtCriticalMsg)
+        && !message.startsWith(QLatin1String("This plugin does not support")))
+        warnings.append(message);
+    previousMessageHandler(type, context, message);
+}
+
+enum class Trigger
+{
+    ContentCloses,
+    SmoothHide,
+    AutoHide,
+    SmoothShowAfterContentClosed,
+};
+
+enum class State
+{
+    Hidden,
+    SlidingIn,
+    Shown,
+    SlidingOut,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(State)
+
+class NotificationPopupTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void form();
+    void windowTitleIsTranslatable();
+    void closeReason_data();
+    void closeReason();
+    void reportsOncePerHide();
+    void callbackChangedDuringSlideOut_data();
+    void callbackChangedDuringSlideOut();
+    void newSlideOutStartsFromFullRectangle_data();
+    void newSlideOutStartsFromFullRectangle();
+    void smoothShowDuringSlideOutCancelsIt();
+    void smoothShowOnVisiblePopupRestarts();
+    void countdownStartsAtSmoothShow();
+    void timeoutChangedWhileCounting_data();
+    void timeoutChangedWhileCounting();
+    void zeroOrNegativeTimeoutNeverHides_data();
+    void zeroOrNegativeTimeoutNeverHides();
+    void hoverPausesCountdown();
+    void destruction_data();
+    void destruction();
+    void nullContent_data();
+    void nullContent();
+    void contentIsAccessibleThroughPopup();
+
+private:
+    std::unique_ptr<AnimationStepper> driver;
+};
+
+void NotificationPopupTest::initTestCase()
+{
+    previousMessageHandler = qInstallMessageHandler(RecordWarnings);
+    driver = std::make_unique<AnimationStepper>();
+}
+
+void NotificationPopupTest::cleanupTestCase()
+{
+    driver.reset();
+    qInstallMessageHandler(previousMessageHandler);
+}
+
+void NotificationPopupTest::init()
+{
+    // A popup appearing under the pointer would pause its own countdown.
+    MovePointerAway();
+    warnings.clear();
+}
+
+void NotificationPopupTest::cleanup()
+{
+    QVERIFY(PopupWindows().isEmpty());
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void NotificationPopupTest::form()
+{
+    // Content built as a window of its own must become a plain child.
+    auto* content = new QWidget(nullptr, Qt::Tool);
+    content->setWindowModality(Qt::ApplicationModal);
+    NotificationPopup popup(content, true);
+
+    QWidget* window = content->parentWidget();
+    QVERIFY(window);
+    QCOMPARE(PopupWindows(), QList<QWidget*> { window });
+    QCOMPARE(window->metaObject()->className(), "Tarkel::Nuvalet::NotificationPopup");
+    QVERIFY(window->inherits("Tarkel::Nuvalet::NotificationPopup"));
+    QCOMPARE(content->window(), window);
+    QCOMPARE(content->windowType(), Qt::Widget);
+    QCOMPARE(content->windowModality(), Qt::NonModal);
+
+    QVERIFY(window->isWindow());
+    QVERIFY(!window->parentWidget());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->objectName(), QStringLiteral("NotificationPopup"));
+    QCOMPARE(window->size(), QSize(229, 242));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Frame"));
+    QCOMPARE(window->windowType(), Qt::ToolTip);
+    QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    QVERIFY(window->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(window->testAttribute(Qt::WA_Hover));
+
+    const QSizePolicy policy = window->sizePolicy();
+    QCOMPARE(policy.horizontalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(policy.verticalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(policy.horizontalStretch(), 0);
+    QCOMPARE(policy.verticalStretch(), 0);
+    QCOMPARE(policy.controlType(), QSizePolicy::DefaultType);
+    QVERIFY(!policy.hasHeightForWidth());
+
+    auto* frame = qobject_cast<QFrame*>(window);
+    QVERIFY(frame);
+    QCOMPARE(frame->frameShape(), QFrame::NoFrame);
+    QCOMPARE(frame->frameShadow(), QFrame::Plain);
+    QCOMPARE(frame->lineWidth(), 0);
+
+    // The popup places the content itself; a layout would also clamp the collapsed size.
+    auto* layout = qobject_cast<QVBoxLayout*>(window->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->objectName(), QStringLiteral("mainLayout"));
+    QCOMPARE(layout->spacing(), 0);
+    QCOMPARE(layout->contentsMargins(), QMargins());
+    QCOMPARE(layout->count(), 0);
+
+    const QMetaObject* meta = window->metaObject();
+    QCOMPARE(meta->superClass(), &QFrame::staticMetaObject);
+    QCOMPARE(meta->methodCount(), meta->methodOffset());
+    QCOMPARE(meta->propertyCount(), meta->propertyOffset());
+    QCOMPARE(meta->enumeratorCount(), meta->enumeratorOffset());
+    QCOMPARE(meta->classInfoCount(), meta->classInfoOffset());
+}
+
+void NotificationPopupTest::windowTitleIsTranslatable()
+{
+    PopupTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    {
+        PopupUnderTest t;
+        QCOMPARE(t.window->windowTitle(), QStringLiteral("Rahmen"));
+    }
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void NotificationPopupTest::closeReason_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<NotificationPopup::CloseReason>("expected");
+
+    QTest::newRow("content closes itself")
+        << Trigger::ContentCloses << NotificationPopup::ClosedByUser;
+    QTest::newRow("SmoothHide") << Trigger::SmoothHide << NotificationPopup::ClosedAutomatically;
+    QTest::newRow("auto-hide timeout")
+        << Trigger::AutoHide << NotificationPopup::ClosedAutomatically;
+    QTest::newRow("SmoothShow after the content closed, then SmoothHide")
+        << Trigger::SmoothShowAfterContentClosed << NotificationPopup::ClosedAutomatically;
+}
+
+void NotificationPopupTest::closeReason()
+{
+    QFETCH(Trigger, trigger);
+    QFETCH(NotificationPopup::CloseReason, expected);
+
+    PopupUnderTest t;
+    if (trigger == Trigger::AutoHide)
+        t.popup->SetAutoHideTimeout(100);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    QVERIFY(t.window->isVisible());
+
+    switch (trigger) {
+    case Trigger::ContentCloses:
+        t.content->close();
+        break;
+    case Trigger::SmoothHide:
+        t.popup->SmoothHide();
+        break;
+    case Trigger::AutoHide:
+        QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
+        break;
+    case Trigger::SmoothShowAfterContentClosed:
+        t.content->close();
+        driver->Step(1000);
+        QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedByUser });
+        t.reasons.clear();
+        t.popup->SmoothShow();
+        driver->Step(1000);
+        t.popup->SmoothHide();
+        break;
+    }
+
+    QVERIFY(IsSlidingOut(t.window));
+    driver->Step(500);
+    QVERIFY(t.window->isVisible());
+    QVERIFY(t.content->isVisible());
+    QVERIFY(t.reasons.isEmpty());
+
+    driver->Step(500);
+    QVERIFY(!t.window->isVisible());
+    QCOMPARE(t.reasons, Reasons { expected });
+    // Shown again next time without the host having to undo the content's close.
+    QVERIFY(!t.content->isHidden());
+
+    driver->Step(1000);
+    QCOMPARE(t.reasons.size(), 1);
+}
+
+void NotificationPopupTest::reportsOncePerHide()
+{
+    PopupUnderTest t;
+    t.popup->SmoothHide();
+    driver->Step(1000);
+    QVERIFY(!t.window->isVisible());
+    QVERIFY(t.reasons.isEmpty());
+
+    for (int hides = 1; hides <= 3; ++hides) {
+        t.popup->SmoothShow();
+        driver->Step(1000);
+        t.popup->SmoothHide();
+        driver->Step(1000);
+        QCOMPARE(t.reasons.size(), hides);
+
+        t.popup->SmoothHide();
+        driver->Step(1000);
+        QVERIFY(!t.window->isVisible());
+        QCOMPARE(t.reasons.size(), hides);
+    }
+}
+
+void NotificationPopupTest::callbackChangedDuringSlideOut_data()
+{
+    QTest::addColumn<bool>("replace");
+
+    QTest::newRow("replaced") << true;
+    QTest::newRow("removed") << false;
+}
+
+void NotificationPopupTest::callbackChangedDuringSlideOut()
+{
+    QFETCH(bool, replace);
+
+    Reasons newReasons;
+    PopupUnderTest t;
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    t.popup->SmoothHide();
+    driver->Step(500);
+
+    if (replace) {
+        t.popup->SetOnClosedCallback(
+            [&newReasons](NotificationPopup::CloseReason reason) { newReasons.append(reason); });
+    } else {
+        t.popup->SetOnClosedCallback({});
+    }
+    driver->Step(600);
+
+    QVERIFY(!t.window->isVisible());
+    QVERIFY(t.reasons.isEmpty());
+    QCOMPARE(newReasons, replace ? Reasons { NotificationPopup::ClosedAutomatically } : Reasons {});
+}
+
+void NotificationPopupTest::newSlideOutStartsFromFullRectangle_data()
+{
+    QTest::addColumn<bool>("duringSlideIn");
+    QTest::addColumn<bool>("contentCloses");
+    QTest::addColumn<NotificationPopup::CloseReason>("expected");
+
+    QTest::newRow("SmoothHide during slide-in")
+        << true << false << NotificationPopup::ClosedAutomatically;
+    QTest::newRow("SmoothHide during slide-out")
+        << false << false << NotificationPopup::ClosedAutomatically;
+    QTest::newRow("content closes during slide-in")
+        << true << true << NotificationPopup::ClosedByUser;
+    QTest::newRow("content closes during slide-out")
+        << false << true << NotificationPopup::ClosedByUser;
+}
+
+void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
+{
+    QFETCH(bool, duringSlideIn);
+    QFETCH(bool, contentCloses);
+    QFETCH(NotificationPopup::CloseReason, expected);
+
+    PopupUnderTest t;
+    t.popup->SmoothShow();
+    if (!duringSlideIn) {
+        driver->Step(1000);
+        t.popup->SmoothHide();
+    }
+    driver->Step(500);
+    QVERIFY(t.window->geometry().width() < ContentMinimum.width());
+
+    if (contentCloses)
+        t.content->close();
+    else
+        t.popup->SmoothHide();
+    QCOMPARE(t.window->geometry().size(), ContentMinimum);
+    QVERIFY(IsSlidingOut(t.window));
+
+    driver->Step(900);
+    QVERIFY(t.window->isVisible());
+    QVERIFY(t.reasons.isEmpty());
+
+    driver->Step(200);
+    QVERIFY(!t.window->isVisible());
+    QCOMPARE(t.reasons, Reasons { expected });
+
+    driver->Step(2000);
+    QCOMPARE(t.reasons.size(), 1);
+}
+
+void NotificationPopupTest::smoothShowDuringSlideOutCancelsIt()
+{
+    PopupUnderTest t;
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    const QRect full = t.window->geometry();
+    t.popup->SmoothHide();
+    driver->Step(500);
+
+    t.popup->SmoothShow();
+    QVERIFY(t.window->geometry().isEmpty());
+    QCOMPARE(RunningSlides(t.window).size(), 1);
+    QVERIFY(!IsSlidingOut(t.window));
+
+    driver->Step(2000);
+    QVERIFY(t.window->isVisible());
+    QCOMPARE(t.window->geometry(), full);
+    QVERIFY(t.reasons.isEmpty());
+
+    t.popup->SmoothHide();
+    driver->Step(1000);
+    QVERIFY(!t.window->isVisible());
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
+{
+    PopupUnderTest t;
+    t.popup->SetAutoHideTimeout(200);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    const QRect full = t.window->geometry();
+    QTest::qWait(120);
+
+    t.content->move(7, 7);
+    t.popup->SmoothShow();
+    QCOMPARE(t.content->pos(), QPoint(0, 0));
+    QVERIFY(t.window->geometry().isEmpty());
+    driver->Step(1000);
+    QCOMPARE(t.window->geometry(), full);
+
+    // The first countdown would have ended by now.
+    QTest::qWait(120);
+    QVERIFY(RunningSlides(t.window).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
+    driver->Step(1000);
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+void NotificationPopupTest::countdownStartsAtSmoothShow()
+{
+    PopupUnderTest t;
+    t.popup->SetAutoHideTimeout(100);
+    QTest::qWait(150);
+    QVERIFY(!t.window->isVisible());
+    QVERIFY(RunningSlides(t.window).isEmpty());
+
+    // The slide-in is not stepped: the countdown runs alongside it.
+    t.popup->SmoothShow();
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
+    driver->Step(1000);
+    QVERIFY(!t.window->isVisible());
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+void NotificationPopupTest::timeoutChangedWhileCounting_data()
+{
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<int>("quietFor");
+    QTest::addColumn<int>("slidesOutWithin");
+
+    QTest::newRow("longer timeout restarts the countdown") << 100 << 300 << 180 << 1000;
+    QTest::newRow("shorter timeout restarts the countdown") << 1000 << 100 << 0 << 300;
+    QTest::newRow("0 leaves the countdown running") << 200 << 0 << 60 << 1000;
+    QTest::newRow("negative leaves the countdown running") << 200 << -1 << 60 << 1000;
+}
+
+void NotificationPopupTest::timeoutChangedWhileCounting()
+{
+    QFETCH(int, initial);
+    QFETCH(int, changed);
+    QFETCH(int, quietFor);
+    QFETCH(int, slidesOutWithin);
+
+    PopupUnderTest t;
+    t.popup->SetAutoHideTimeout(initial);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    QTest::qWait(50);
+
+    t.popup->SetAutoHideTimeout(changed);
+    if (quietFor > 0) {
+        QTest::qWait(quietFor);
+        QVERIFY(RunningSlides(t.window).isEmpty());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), slidesOutWithin);
+    driver->Step(1000);
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides_data()
+{
+    QTest::addColumn<int>("timeout");
+
+    QTest::newRow("0") << 0;
+    QTest::newRow("negative") << -1;
+}
+
+void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
+{
+    QFETCH(int, timeout);
+
+    PopupUnderTest t;
+    t.popup->SetAutoHideTimeout(timeout);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    QTest::mouseMove(t.window);
+    MovePointerAway();
+
+    QTest::qWait(300);
+    QVERIFY(t.window->isVisible());
+    QVERIFY(RunningSlides(t.window).isEmpty());
+    QVERIFY(t.reasons.isEmpty());
+
+    t.popup->SmoothHide();
+    driver->Step(1000);
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+void NotificationPopupTest::hoverPausesCountdown()
+{
+    PopupUnderTest t;
+    t.popup->SetAutoHideTimeout(200);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    QTest::qWait(100);
+
+    QTest::mouseMove(t.window);
+    QTest::qWait(200);
+    QVERIFY(RunningSlides(t.window).isEmpty());
+
+    // Leaving counts the full timeout again, not what was left of it.
+    MovePointerAway();
+    QTest::qWait(130);
+    QVERIFY(RunningSlides(t.window).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
+    driver->Step(1000);
+    QVERIFY(!t.window->isVisible());
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+void NotificationPopupTest::destruction_data()
+{
+    QTest::addColumn<bool>("ownsWidget");
+    QTest::addColumn<State>("state");
+
+    for (bool owns : { true, false }) {
+        const char* owner = owns ? "owned" : "not owned";
+        QTest::addRow("%s, hidden", owner) << owns << State::Hidden;
+        QTest::addRow("%s, sliding in", owner) << owns << State::SlidingIn;
+        QTest::addRow("%s, shown", owner) << owns << State::Shown;
+        QTest::addRow("%s, sliding out", owner) << owns << State::SlidingOut;
+    }
+}
+
+void NotificationPopupTest::destruction()
+{
+    QFETCH(bool, ownsWidget);
+    QFETCH(State, state);
+
+    PopupUnderTest t(ownsWidget);
+    if (state != State::Hidden) {
+        t.popup->SetAutoHideTimeout(150);
+        t.popup->SmoothShow();
+        driver->Step(state == State::SlidingIn ? 500 : 1000);
+    }
+    if (state == State::SlidingOut) {
+        t.popup->SmoothHide();
+        driver->Step(500);
+    }
+    QPointer<QPropertyAnimation> slide = RunningSlides(t.window).value(0);
+    QCOMPARE(slide.isNull(), state == State::Hidden || state == State::Shown);
+
+    t.popup.reset();
+    QVERIFY(t.window.isNull());
+    QVERIFY(slide.isNull());
+    QVERIFY(PopupWindows().isEmpty());
+    if (ownsWidget) {
+        QVERIFY(t.content.isNull());
+    } else {
+        QVERIFY(t.content);
+        QVERIFY(!t.content->parentWidget());
+        QVERIFY(t.content->isHidden());
+    }
+
+    // Neither a countdown nor a slide may come back to the destroyed popup.
+    QTest::qWait(200);
+    driver->Step(1000);
+    QVERIFY(t.reasons.isEmpty());
+    if (!ownsWidget) {
+        t.content->show();
+        t.content->close();
+    }
+}
+
+void NotificationPopupTest::nullContent_data()
+{
+    QTest::addColumn<bool>("ownsWidget");
+
+    QTest::newRow("owned") << true;
+    QTest::newRow("not owned") << false;
+}
+
+void NotificationPopupTest::nullContent()
+{
+    QFETCH(bool, ownsWidget);
+
+    int reports = 0;
+    {
+        NotificationPopup popup(nullptr, ownsWidget);
+        const auto windows = PopupWindows();
+        QCOMPARE(windows.size(), 1);
+        QWidget* window = windows.first();
+        popup.SetOnClosedCallback([&reports](NotificationPopup::CloseReason) { ++reports; });
+        popup.SetAutoHideTimeout(50);
+
+        popup.SmoothShow();
+        driver->Step(1000);
+        QVERIFY(!window->isVisible());
+        QTest::qWait(100);
+        popup.SmoothHide();
+        popup.SmoothShow();
+        driver->Step(1000);
+        QVERIFY(!window->isVisible());
+    }
+    QCOMPARE(reports, 0);
+}
+
+void NotificationPopupTest::contentIsAccessibleThroughPopup()
+{
+    auto* content = new QWidget;
+    auto* label = new QLabel(QStringLiteral("Disk almost full"), content);
+    content->setMinimumSize(ContentMinimum);
+    NotificationPopup popup(content, true);
+    popup.SmoothShow();
+    driver->Step(1000);
+
+    QAccessibleInterface* popupInterface
+        = QAccessible::queryAccessibleInterface(content->parentWidget());
+    QVERIFY(popupInterface);
+    QStringList texts;
+    std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* node) {
+        texts.append(node->text(QAccessible::Name));
+        for (int i = 0; i < node->childCount(); ++i)
+            collect(node->child(i));
+    };
+    collect(popupInterface);
+    QVERIFY2(texts.contains(label->text()), qPrintable(texts.join(QLatin1String(", "))));
+}
+
+QTEST_MAIN(NotificationPopupTest)
+#include "tst_notificationpopup.moc"

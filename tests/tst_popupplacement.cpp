@@ -1,0 +1,369 @@
+#include "TestAnimationDriver.h"
+#include "WorkArea.h"
+
+#include <Nuvalet/NotificationPopup.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <signal.h>
+#include <sys/types.h>
+
+using Tarkel::Nuvalet::NotificationPopup;
+
+namespace {
+
+// Qt starts a new animation's timer, and then the idle driver, through two queued calls, and
+// stops them the same way. TestAnimationDriver::Step runs only one of them, and it advances an
+// idle driver too, which starts it against a stale time base: the next slide would then jump.
+class AnimationStepper
+{
+public:
+    void Step(int ms)
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (driver.isRunning())
+            driver.Step(ms);
+        else
+            TestAnimationDriver::FlushPostedEvents();
+    }
+
+private:
+    TestAnimationDriver driver;
+};
+
+const QRect Screen(0, 0, 1920, 1080);
+const QSize ContentMinimum(350, 150);
+
+const QRect BottomTaskbar(0, 0, 1920, 1040);
+const QRect TopTaskbar(0, 40, 1920, 1040);
+const QRect LeftTaskbar(60, 0, 1860, 1080);
+const QRect RightTaskbar(0, 0, 1860, 1080);
+
+/** A popup around a plain content widget, counting its close reports. */
+struct PopupUnderTest
+{
+    explicit PopupUnderTest(const QSize& contentSize = ContentMinimum)
+        : content(new QWidget)
+        , popup(std::make_unique<NotificationPopup>(content, true))
+        , window(content->parentWidget())
+    {
+        content->setMinimumSize(ContentMinimum);
+        content->resize(contentSize);
+        popup->SetAutoHideTimeout(0);
+        popup->SetOnClosedCallback([this](NotificationPopup::CloseReason) { ++reports; });
+    }
+
+    QPointer<QWidget> content;
+    std::unique_ptr<NotificationPopup> popup;
+    QWidget* window;
+    int reports = 0;
+};
+
+/**
+ * Qt hands accessibility events on only while an assistive technology listens. A private
+ * message bus, announced on the root window as the accessibility bus, switches Qt's bridge
+ * on for this process alone. It has to exist before the QApplication.
+ */
+class AccessibilityBus
+{
+public:
+    AccessibilityBus()
+    {
+        FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 "
+                             "2>/dev/null",
+            "r");
+        if (!daemon)
+            return;
+        char address[512] = {};
+        long pid = 0;
+        const bool started
+            = std::fgets(address, sizeof address, daemon) && std::fscanf(daemon, "%ld", &pid) == 1;
+        pclose(daemon);
+        if (!started || pid <= 0)
+            return;
+        daemonPid = static_cast<pid_t>(pid);
+        const QByteArray busAddress = QByteArray(address).trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        announced = std::system(QByteArray("xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS '"
+                        + busAddress + "' 2>/dev/null")
+                                    .constData())
+            == 0;
+    }
+
+    ~AccessibilityBus()
+    {
+        if (announced)
+            std::system("xprop -root -remove AT_SPI_BUS 2>/dev/null");
+        if (daemonPid > 0)
+            kill(daemonPid, SIGTERM);
+    }
+
+    AccessibilityBus(const AccessibilityBus&) = delete;
+    AccessibilityBus& operator=(const AccessibilityBus&) = delete;
+
+private:
+    pid_t daemonPid = 0;
+    bool announced = false;
+};
+
+struct AccessibilityUpdate
+{
+    QObject* object;
+    QAccessible::Event type;
+};
+QVector<AccessibilityUpdate> accessibilityUpdates;
+
+void RecordAccessibilityUpdate(QAccessibleEvent* event)
+{
+    accessibilityUpdates.append({ event->object(), event->type() });
+}
+
+} // namespace
+
+class PopupPlacementTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void slide_data();
+    void slide();
+    void slideOutFollowsMovedTaskbar_data();
+    void slideOutFollowsMovedTaskbar();
+    void contentLargerThanMinimumIsCut_data();
+    void contentLargerThanMinimumIsCut();
+    void takesNoFocusFromHost();
+    void alertsAssistiveTechnology();
+
+private:
+    std::unique_ptr<AnimationStepper> driver;
+};
+
+void PopupPlacementTest::initTestCase()
+{
+    if (!WorkArea::IsAvailable())
+        QSKIP("needs an X server");
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
+    driver = std::make_unique<AnimationStepper>();
+}
+
+void PopupPlacementTest::cleanupTestCase()
+{
+    driver.reset();
+    if (WorkArea::IsAvailable())
+        QVERIFY(WorkArea::Set(Screen));
+}
+
+void PopupPlacementTest::slide_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("full");
+    QTest::addColumn<QRect>("collapsed");
+    QTest::addColumn<QRect>("halfway");
+    // Where the content sits at the collapsed and halfway rectangles: pinned to the
+    // popup's bottom-right for a taskbar at the top or left, else at the origin.
+    QTest::addColumn<QPoint>("contentCollapsed");
+    QTest::addColumn<QPoint>("contentHalfway");
+
+    QTest::newRow("bottom") << BottomTaskbar << QRect(1559, 879, 350, 150)
+                            << QRect(1559, 1028, 350, 0) << QRect(1559, 953, 350, 75)
+                            << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("top") << TopTaskbar << QRect(1559, 50, 350, 150) << QRect(1559, 50, 350, 0)
+                         << QRect(1559, 50, 350, 75) << QPoint(0, -150) << QPoint(0, -75);
+    QTest::newRow("left") << LeftTaskbar << QRect(70, 919, 350, 150) << QRect(70, 919, 0, 150)
+                          << QRect(70, 919, 175, 150) << QPoint(-350, 0) << QPoint(-175, 0);
+    QTest::newRow("right") << RightTaskbar << QRect(1499, 919, 350, 150) << QRect(1848, 919, 0, 150)
+                           << QRect(1673, 919, 175, 150) << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("none") << Screen << QRect(1559, 919, 350, 150) << QRect(1908, 919, 0, 150)
+                          << QRect(1733, 919, 175, 150) << QPoint(0, 0) << QPoint(0, 0);
+}
+
+void PopupPlacementTest::slide()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, full);
+    QFETCH(QRect, collapsed);
+    QFETCH(QRect, halfway);
+    QFETCH(QPoint, contentCollapsed);
+    QFETCH(QPoint, contentHalfway);
+
+    QVERIFY(WorkArea::Set(available));
+    PopupUnderTest t;
+
+    // A collapsed window is unmapped, so it is never exposed: only its geometry counts. The X
+    // server confirms every step of a slide later, and Qt applies each confirmation to the
+    // widget when it arrives: geometries are compared once the confirmations have caught up.
+    t.popup->SmoothShow();
+    QVERIFY(t.window->isVisible());
+    QTRY_COMPARE(t.window->geometry(), collapsed);
+    QTRY_COMPARE(t.content->pos(), contentCollapsed);
+    driver->Step(500);
+    QTRY_COMPARE(t.window->geometry(), halfway);
+    QTRY_COMPARE(t.content->pos(), contentHalfway);
+    driver->Step(500);
+    QTRY_COMPARE(t.window->geometry(), full);
+    QTRY_COMPARE(t.content->geometry(), QRect(QPoint(0, 0), ContentMinimum));
+    QVERIFY(QTest::qWaitForWindowExposed(t.window));
+    QTRY_COMPARE(t.window->windowHandle()->geometry(), full);
+
+    t.popup->SmoothHide();
+    QTRY_COMPARE(t.window->geometry(), full);
+    driver->Step(500);
+    QTRY_COMPARE(t.window->geometry(), halfway);
+    QTRY_COMPARE(t.content->pos(), contentHalfway);
+    QVERIFY(t.window->isVisible());
+    driver->Step(500);
+    QVERIFY(!t.window->isVisible());
+    QTRY_COMPARE(t.window->geometry(), collapsed);
+    QCOMPARE(t.reports, 1);
+}
+
+void PopupPlacementTest::slideOutFollowsMovedTaskbar_data()
+{
+    QTest::addColumn<QRect>("availableAtShow");
+    QTest::addColumn<QRect>("availableAtHide");
+    QTest::addColumn<QRect>("full");
+    QTest::addColumn<QRect>("collapsed");
+    QTest::addColumn<QPoint>("contentHalfway");
+
+    QTest::newRow("bottom to left") << BottomTaskbar << LeftTaskbar << QRect(70, 919, 350, 150)
+                                    << QRect(70, 919, 0, 150) << QPoint(-175, 0);
+    QTest::newRow("top to right") << TopTaskbar << RightTaskbar << QRect(1499, 919, 350, 150)
+                                  << QRect(1848, 919, 0, 150) << QPoint(0, 0);
+}
+
+void PopupPlacementTest::slideOutFollowsMovedTaskbar()
+{
+    QFETCH(QRect, availableAtShow);
+    QFETCH(QRect, availableAtHide);
+    QFETCH(QRect, full);
+    QFETCH(QRect, collapsed);
+    QFETCH(QPoint, contentHalfway);
+
+    QVERIFY(WorkArea::Set(availableAtShow));
+    PopupUnderTest t;
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    QVERIFY(t.window->geometry() != full);
+
+    QVERIFY(WorkArea::Set(availableAtHide));
+    t.popup->SmoothHide();
+    QTRY_COMPARE(t.window->geometry(), full);
+    driver->Step(500);
+    QTRY_COMPARE(t.content->pos(), contentHalfway);
+    driver->Step(500);
+    QVERIFY(!t.window->isVisible());
+    QTRY_COMPARE(t.window->geometry(), collapsed);
+    QCOMPARE(t.reports, 1);
+}
+
+void PopupPlacementTest::contentLargerThanMinimumIsCut_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("full");
+    QTest::addColumn<QPoint>("contentPosition");
+
+    // The part beyond the popup is cut away from the side away from the taskbar.
+    QTest::newRow("bottom") << BottomTaskbar << QRect(1559, 879, 350, 150) << QPoint(0, 0);
+    QTest::newRow("top") << TopTaskbar << QRect(1559, 50, 350, 150) << QPoint(-150, -150);
+    QTest::newRow("left") << LeftTaskbar << QRect(70, 919, 350, 150) << QPoint(-150, -150);
+    QTest::newRow("right") << RightTaskbar << QRect(1499, 919, 350, 150) << QPoint(0, 0);
+}
+
+void PopupPlacementTest::contentLargerThanMinimumIsCut()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, full);
+    QFETCH(QPoint, contentPosition);
+
+    QVERIFY(WorkArea::Set(available));
+    const QSize contentSize(500, 300);
+    PopupUnderTest t(contentSize);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+
+    QTRY_COMPARE(t.window->geometry(), full);
+    QTRY_COMPARE(t.content->geometry(), QRect(contentPosition, contentSize));
+
+    t.popup->SmoothHide();
+    driver->Step(1000);
+    QCOMPARE(t.content->size(), contentSize);
+}
+
+void PopupPlacementTest::takesNoFocusFromHost()
+{
+    QVERIFY(WorkArea::Set(BottomTaskbar));
+    QWidget host;
+    auto* edit = new QLineEdit(&host);
+    (new QVBoxLayout(&host))->addWidget(edit);
+    host.setGeometry(100, 100, 300, 100);
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+    PopupUnderTest t;
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    QVERIFY(QTest::qWaitForWindowExposed(t.window));
+    // Activation arrives from the X server asynchronously: give it time to go wrong.
+    QTest::qWait(100);
+
+    QCOMPARE(QApplication::activeWindow(), &host);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QVERIFY(!t.window->isActiveWindow());
+
+    t.popup->SmoothHide();
+    driver->Step(1000);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::activeWindow(), &host);
+    QCOMPARE(t.reports, 1);
+}
+
+void PopupPlacementTest::alertsAssistiveTechnology()
+{
+    // The bridge switches itself on once it has reached the bus.
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
+        QSKIP("no accessibility bus: dbus-daemon is missing");
+
+    PopupUnderTest t;
+    accessibilityUpdates.clear();
+    const QAccessible::UpdateHandler previous
+        = QAccessible::installUpdateHandler(RecordAccessibilityUpdate);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    t.popup->SmoothHide();
+    driver->Step(1000);
+    QAccessible::installUpdateHandler(previous);
+
+    const auto alerts = std::count_if(accessibilityUpdates.cbegin(), accessibilityUpdates.cend(),
+        [&t](const AccessibilityUpdate& update) {
+            return update.object == t.window && update.type == QAccessible::Alert;
+        });
+    QCOMPARE(alerts, 1);
+}
+
+int main(int argc, char** argv)
+{
+    const AccessibilityBus bus;
+    QApplication app(argc, argv);
+    QTEST_DISABLE_KEYPAD_NAVIGATION
+    PopupPlacementTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_popupplacement.moc"

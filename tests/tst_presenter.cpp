@@ -1,0 +1,754 @@
+#include "FakeNotification.h"
+#include "TestAnimationDriver.h"
+
+#include <Nuvalet/IPresenter.h>
+#include <Nuvalet/PresenterFactory.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using Tarkel::Nuvalet::INotification;
+using Tarkel::Nuvalet::IPresenter;
+using Tarkel::Nuvalet::Presenter::Factory;
+
+namespace {
+
+constexpr char PopupClass[] = "Tarkel::Nuvalet::NotificationPopup";
+constexpr char StandardClass[] = "Tarkel::Nuvalet::Presenter::NotificationWidget";
+constexpr char FlexibleClass[] = "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget";
+
+constexpr int SlideDuration = 1000;
+// Short enough to wait for in real time. The contrast is far enough above it that
+// QTimer's coarse rounding (5 %) cannot swap the two.
+constexpr int ShortTimeout = 100;
+constexpr int ContrastTimeout = 150;
+constexpr int LongTimeout = 5000;
+
+enum class PopupState
+{
+    SlidingIn,
+    OnScreen,
+    SlidingOut,
+    Hidden
+};
+enum class Trigger
+{
+    LaunchButton,
+    RemindButton,
+    BodyPress
+};
+enum class HostAction
+{
+    ShowAnother,
+    HideShown,
+    DropPresenter,
+    DropPresenterAndNotification
+};
+enum class HiddenNotification
+{
+    BeforeAnyShow,
+    Empty,
+    Twin,
+    Previous
+};
+
+// Every popup alive, shown or not.
+QWidgetList Popups()
+{
+    QWidgetList popups;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qstrcmp(window->metaObject()->className(), PopupClass) == 0)
+            popups.append(window);
+    }
+    return popups;
+}
+
+QWidget* Content(QWidget* popup)
+{
+    const auto children = popup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        const char* className = child->metaObject()->className();
+        if (qstrcmp(className, StandardClass) == 0 || qstrcmp(className, FlexibleClass) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+QPropertyAnimation* RunningSlide(QWidget* popup)
+{
+    const auto animations
+        = popup->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QPropertyAnimation* animation : animations) {
+        if (animation->state() == QAbstractAnimation::Running)
+            return animation;
+    }
+    return nullptr;
+}
+
+// Only for popups of the standard widget, which has a size of its own: a flexible
+// widget without a style sheet is 0 by 0 and collapses to the same empty rectangle.
+bool IsSlidingOut(QWidget* popup)
+{
+    const QPropertyAnimation* slide = RunningSlide(popup);
+    return slide && slide->endValue().toRect().isEmpty() && !slide->startValue().toRect().isEmpty();
+}
+
+// Shows the notification and returns the one popup that this made, or null.
+QWidget* ShowPopup(IPresenter& presenter, const std::shared_ptr<INotification>& notification)
+{
+    const QWidgetList before = Popups();
+    presenter.Show(notification);
+    QWidget* made = nullptr;
+    const QWidgetList after = Popups();
+    for (QWidget* popup : after) {
+        if (before.contains(popup))
+            continue;
+        if (made)
+            return nullptr;
+        made = popup;
+    }
+    return made;
+}
+
+// Shows a popup whose countdown is a little longer than ShortTimeout and waits until it
+// starts to slide out: by then every ShortTimeout countdown started earlier has expired,
+// and every countdown of LongTimeout has not.
+bool ContrastCountdownElapsed()
+{
+    const auto contrast = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
+        ContrastTimeout, 0, QString());
+    const QPointer<QWidget> popup = ShowPopup(*contrast, std::make_shared<FakeNotification>());
+    return popup && QTest::qWaitFor([&] { return popup && IsSlidingOut(popup); }, 5000);
+}
+
+// The button or widget the user presses for the trigger.
+QWidget* TriggerWidget(QWidget* popup, Trigger trigger)
+{
+    QWidget* content = Content(popup);
+    if (!content)
+        return nullptr;
+    switch (trigger) {
+    case Trigger::BodyPress:
+        return content;
+    case Trigger::RemindButton:
+        return content->findChild<QAbstractButton*>(QStringLiteral("remindButton"));
+    case Trigger::LaunchButton:
+        // The standard widget names it "launchButton", the flexible one leaves it unnamed.
+        const auto buttons = content->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (button->objectName() != QLatin1String("remindButton"))
+                return button;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PopupState)
+Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(HostAction)
+Q_DECLARE_METATYPE(HiddenNotification)
+
+class PresenterTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Runs first: it must make the process's first IsSupported calls.
+    void isSupportedFirstCallFromThreads();
+
+    void cleanup();
+
+    void factoryTable_data();
+    void factoryTable();
+    void presentersAreIndependent();
+    void nativePresenterIsNeverAvailable();
+    void isSupported_data();
+    void isSupported();
+
+    void showReplacesThePopupAtOnce_data();
+    void showReplacesThePopupAtOnce();
+    void showWithoutNotificationIsIgnored();
+    void hideOfAnotherNotificationDoesNothing_data();
+    void hideOfAnotherNotificationDoesNothing();
+    void shownPopupKeepsItsTimeout_data();
+    void shownPopupKeepsItsTimeout();
+    void notificationReferences();
+    void destroyingThePresenterRemovesThePopup_data();
+    void destroyingThePresenterRemovesThePopup();
+
+    void reentrantAction_data();
+    void reentrantAction();
+
+private:
+    // TestAnimationDriver::Step() runs only the first of the two queued calls that start
+    // an idle Qt animation driver, and so loses its time; the flush runs the other.
+    void Step(int ms)
+    {
+        TestAnimationDriver::FlushPostedEvents();
+        driver.Step(ms);
+    }
+    void BringTo(PopupState state, IPresenter& presenter,
+        const std::shared_ptr<INotification>& notification, QWidget* popup);
+
+    TestAnimationDriver driver;
+};
+
+void PresenterTest::BringTo(PopupState state, IPresenter& presenter,
+    const std::shared_ptr<INotification>& notification, QWidget* popup)
+{
+    switch (state) {
+    case PopupState::SlidingIn:
+        Step(SlideDuration / 2);
+        QVERIFY(RunningSlide(popup));
+        break;
+    case PopupState::OnScreen:
+        Step(SlideDuration);
+        QVERIFY(!RunningSlide(popup));
+        break;
+    case PopupState::SlidingOut:
+        Step(SlideDuration);
+        presenter.Hide(notification);
+        Step(SlideDuration / 2);
+        QVERIFY(RunningSlide(popup));
+        break;
+    case PopupState::Hidden:
+        Step(SlideDuration);
+        presenter.Hide(notification);
+        Step(SlideDuration);
+        break;
+    }
+    QCOMPARE(popup->isVisible(), state != PopupState::Hidden);
+}
+
+void PresenterTest::isSupportedFirstCallFromThreads()
+{
+    constexpr int ThreadCount = 8;
+    std::vector<std::shared_ptr<IPresenter>> presenters(ThreadCount);
+    std::vector<std::array<bool, 3>> answers(ThreadCount);
+    std::atomic<int> ready { 0 };
+    std::atomic<bool> go { false };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < ThreadCount; ++i) {
+        threads.emplace_back([&, i] {
+            // Creating a presenter makes no Qt object, so it may happen on any thread.
+            presenters[i] = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
+                0, i % 2, QStringLiteral("threaded"));
+            ++ready;
+            while (!go)
+                std::this_thread::yield();
+            IPresenter& presenter = *presenters[i];
+            answers[i]
+                = { presenter.IsSupported(0), presenter.IsSupported(1), presenter.IsSupported(-1) };
+        });
+    }
+    while (ready < ThreadCount)
+        std::this_thread::yield();
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (int i = 0; i < ThreadCount; ++i) {
+        QVERIFY(presenters[i]);
+        QCOMPARE(answers[i][0], true);
+        QCOMPARE(answers[i][1], false);
+        QCOMPARE(answers[i][2], false);
+    }
+}
+
+void PresenterTest::cleanup()
+{
+    // Every popup must go with its presenter, or with the event loop when it was let go
+    // from inside an action.
+    TestAnimationDriver::FlushPostedEvents();
+    const QWidgetList left = Popups();
+    // Deleted so that one fault fails one test, not every later one.
+    qDeleteAll(left);
+    QVERIFY(left.isEmpty());
+}
+
+void PresenterTest::factoryTable_data()
+{
+    QTest::addColumn<bool>("viaCreatePresenter");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("widgetClass");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<bool>("hidesItself");
+
+    const QByteArray standard(StandardClass);
+    const QByteArray flexible(FlexibleClass);
+    const QString standardName = QStringLiteral("NotificationWidget");
+    const QString custom = QStringLiteral("customPopup");
+
+    // CreatePresenter gives timeout 0: "hides itself" false proves only that it did not
+    // get the short timeout; the rows below prove that the timeout reaches the popup.
+    QTest::newRow("CreatePresenter, a name")
+        << true << 0 << 0 << custom << standard << standardName << false;
+    QTest::newRow("CreatePresenter, empty name")
+        << true << 0 << 0 << QString() << standard << standardName << false;
+    QTest::newRow("timeout 5000, flags 1, a name")
+        << false << LongTimeout << 1 << custom << flexible << custom << false;
+    QTest::newRow("short timeout, flags 1")
+        << false << ShortTimeout << 1 << custom << flexible << custom << true;
+    QTest::newRow("short timeout, flags 0, name unused")
+        << false << ShortTimeout << 0 << custom << standard << standardName << true;
+    QTest::newRow("flags 2 is standard")
+        << false << ShortTimeout << 2 << custom << standard << standardName << true;
+    QTest::newRow("flags -1 is flexible")
+        << false << ShortTimeout << -1 << custom << flexible << custom << true;
+    QTest::newRow("timeout 0, flags 1, empty name")
+        << false << 0 << 1 << QString() << flexible << QString() << false;
+    QTest::newRow("timeout 10000, flags 0")
+        << false << 10000 << 0 << custom << standard << standardName << false;
+    QTest::newRow("negative timeout never hides")
+        << false << -ShortTimeout << 0 << QString() << standard << standardName << false;
+}
+
+void PresenterTest::factoryTable()
+{
+    QFETCH(bool, viaCreatePresenter);
+    QFETCH(int, timeout);
+    QFETCH(int, flags);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, widgetClass);
+    QFETCH(QString, objectName);
+    QFETCH(bool, hidesItself);
+
+    Factory& factory = Factory::GetInstance();
+    const auto presenter = viaCreatePresenter
+        ? factory.CreatePresenter(name)
+        : factory.CreateNativePresenterOrCustomWithParams(timeout, flags, name);
+    QVERIFY(presenter);
+    QCOMPARE(presenter.use_count(), 1);
+
+    const auto notification = std::make_shared<FakeNotification>();
+    const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
+    QVERIFY(popup);
+    const QWidget* content = Content(popup);
+    QVERIFY(content);
+    QCOMPARE(QByteArray(content->metaObject()->className()), widgetClass);
+    QCOMPARE(content->objectName(), objectName);
+
+    Step(SlideDuration);
+    QVERIFY(popup->isVisible());
+    QVERIFY(!RunningSlide(popup));
+
+    // Slid in, the popup animates again only if its countdown made it slide out.
+    QVERIFY(ContrastCountdownElapsed());
+    QCOMPARE(RunningSlide(popup) != nullptr, hidesItself);
+    Step(SlideDuration);
+    QVERIFY(popup);
+    QCOMPARE(popup->isVisible(), !hidesItself);
+}
+
+void PresenterTest::presentersAreIndependent()
+{
+    Factory& factory = Factory::GetInstance();
+    const auto first = factory.CreatePresenter(QString());
+    auto second = factory.CreatePresenter(QString());
+    QVERIFY(first.get() != second.get());
+
+    const auto a = std::make_shared<FakeNotification>();
+    const auto b = std::make_shared<FakeNotification>();
+    const auto c = std::make_shared<FakeNotification>();
+    const QPointer<QWidget> firstPopup = ShowPopup(*first, a);
+    QVERIFY(firstPopup);
+    second->Show(b);
+    second->Show(c);
+    second->Hide(a);
+    first->Hide(c);
+    Step(SlideDuration);
+    QVERIFY(firstPopup);
+    QVERIFY(firstPopup->isVisible());
+    QVERIFY(!RunningSlide(firstPopup));
+    QCOMPARE(Popups().size(), 2);
+
+    second.reset();
+    QCOMPARE(Popups(), QWidgetList { firstPopup.data() });
+    QVERIFY(firstPopup->isVisible());
+    QCOMPARE(a.use_count(), 3);
+}
+
+void PresenterTest::nativePresenterIsNeverAvailable()
+{
+    Factory& factory = Factory::GetInstance();
+    for (int call = 0; call < 3; ++call)
+        QVERIFY(!factory.CreateNativePresenter());
+}
+
+void PresenterTest::isSupported_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("supported");
+
+    QTest::newRow("standard, 0") << 0 << 0 << true;
+    QTest::newRow("standard, 1") << 0 << 1 << false;
+    QTest::newRow("standard, -1") << 0 << -1 << false;
+    QTest::newRow("flexible, 0") << 1 << 0 << true;
+    QTest::newRow("flexible, 1") << 1 << 1 << false;
+    QTest::newRow("flexible, -1") << 1 << -1 << false;
+}
+
+void PresenterTest::isSupported()
+{
+    QFETCH(int, flags);
+    QFETCH(int, code);
+    QFETCH(bool, supported);
+
+    const auto presenter
+        = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(0, flags, QString());
+    QCOMPARE(presenter->IsSupported(code), supported);
+    // Asking changes nothing, with or without a popup.
+    presenter->Show(std::make_shared<FakeNotification>());
+    QCOMPARE(presenter->IsSupported(code), supported);
+}
+
+void PresenterTest::showReplacesThePopupAtOnce_data()
+{
+    QTest::addColumn<PopupState>("state");
+
+    QTest::newRow("previous sliding in") << PopupState::SlidingIn;
+    QTest::newRow("previous on screen") << PopupState::OnScreen;
+    QTest::newRow("previous sliding out") << PopupState::SlidingOut;
+    QTest::newRow("previous hidden") << PopupState::Hidden;
+}
+
+void PresenterTest::showReplacesThePopupAtOnce()
+{
+    QFETCH(PopupState, state);
+
+    const auto presenter = Factory::GetInstance().CreatePresenter(QString());
+    const auto notification = std::make_shared<FakeNotification>();
+    const QPointer<QWidget> first = ShowPopup(*presenter, notification);
+    QVERIFY(first);
+    BringTo(state, *presenter, notification, first);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QPointer<QWidget> second = ShowPopup(*presenter, notification);
+    QVERIFY(second);
+    QVERIFY(!first);
+    QCOMPARE(Popups(), QWidgetList { second.data() });
+    QVERIFY(second->isVisible());
+    // Each Show built a widget of its own, which read the notification once.
+    QCOMPARE(notification->calls.Queries(), 10);
+    QCOMPARE(notification.use_count(), 3);
+
+    Step(SlideDuration);
+    presenter->Hide(notification);
+    QVERIFY(second->isVisible());
+    QVERIFY(IsSlidingOut(second));
+    Step(SlideDuration);
+    QVERIFY(second);
+    QVERIFY(!second->isVisible());
+}
+
+void PresenterTest::showWithoutNotificationIsIgnored()
+{
+    const auto presenter = Factory::GetInstance().CreatePresenter(QString());
+    presenter->Show({});
+    QVERIFY(Popups().isEmpty());
+
+    const auto notification = std::make_shared<FakeNotification>();
+    const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
+    QVERIFY(popup);
+    Step(SlideDuration);
+    presenter->Show({});
+    QCOMPARE(Popups(), QWidgetList { popup.data() });
+    QVERIFY(popup->isVisible());
+    QVERIFY(!RunningSlide(popup));
+    QCOMPARE(notification.use_count(), 3);
+
+    // Still the notification shown.
+    presenter->Hide(notification);
+    QVERIFY(IsSlidingOut(popup));
+}
+
+void PresenterTest::hideOfAnotherNotificationDoesNothing_data()
+{
+    QTest::addColumn<HiddenNotification>("hidden");
+
+    QTest::newRow("before any Show") << HiddenNotification::BeforeAnyShow;
+    QTest::newRow("empty pointer") << HiddenNotification::Empty;
+    QTest::newRow("twin with the same texts") << HiddenNotification::Twin;
+    QTest::newRow("previously shown") << HiddenNotification::Previous;
+}
+
+void PresenterTest::hideOfAnotherNotificationDoesNothing()
+{
+    QFETCH(HiddenNotification, hidden);
+
+    const auto presenter = Factory::GetInstance().CreatePresenter(QString());
+    const auto shown = std::make_shared<FakeNotification>();
+    const auto other = std::make_shared<FakeNotification>();
+    std::shared_ptr<INotification> argument = other;
+    QPointer<QWidget> popup;
+    switch (hidden) {
+    case HiddenNotification::BeforeAnyShow:
+        argument = shown;
+        presenter->Hide(argument);
+        QVERIFY(Popups().isEmpty());
+        break;
+    case HiddenNotification::Empty:
+        argument.reset();
+        break;
+    case HiddenNotification::Twin:
+        break;
+    case HiddenNotification::Previous:
+        presenter->Show(other);
+        break;
+    }
+    popup = ShowPopup(*presenter, shown);
+    QVERIFY(popup);
+    Step(SlideDuration);
+
+    if (hidden != HiddenNotification::BeforeAnyShow) {
+        presenter->Hide(argument);
+        QVERIFY(!RunningSlide(popup));
+        Step(SlideDuration);
+        QCOMPARE(Popups(), QWidgetList { popup.data() });
+        QVERIFY(popup->isVisible());
+    }
+
+    presenter->Hide(shown);
+    QVERIFY(IsSlidingOut(popup));
+    Step(SlideDuration);
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+}
+
+void PresenterTest::shownPopupKeepsItsTimeout_data()
+{
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<int>("later");
+
+    QTest::newRow("shortened") << LongTimeout << ShortTimeout;
+    QTest::newRow("lengthened") << ShortTimeout << LongTimeout;
+    QTest::newRow("switched off") << ShortTimeout << 0;
+}
+
+void PresenterTest::shownPopupKeepsItsTimeout()
+{
+    QFETCH(int, initial);
+    QFETCH(int, later);
+
+    const auto presenter
+        = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(initial, 0, QString());
+    const QPointer<QWidget> first = ShowPopup(*presenter, std::make_shared<FakeNotification>());
+    QVERIFY(first);
+    Step(SlideDuration);
+    presenter->SetAutoHideTimeout(later);
+    QVERIFY(ContrastCountdownElapsed());
+    QCOMPARE(IsSlidingOut(first), initial == ShortTimeout);
+
+    const QPointer<QWidget> second = ShowPopup(*presenter, std::make_shared<FakeNotification>());
+    QVERIFY(second);
+    Step(SlideDuration);
+    QVERIFY(ContrastCountdownElapsed());
+    QCOMPARE(IsSlidingOut(second), later == ShortTimeout);
+}
+
+void PresenterTest::notificationReferences()
+{
+    auto presenter = Factory::GetInstance().CreatePresenter(QString());
+    const auto a = std::make_shared<FakeNotification>();
+    const auto b = std::make_shared<FakeNotification>();
+
+    const QPointer<QWidget> popup = ShowPopup(*presenter, a);
+    QVERIFY(popup);
+    // The host's, the presenter's and the content widget's.
+    QCOMPARE(a.use_count(), 3);
+    Step(SlideDuration);
+    presenter->Hide(a);
+    Step(SlideDuration);
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(a.use_count(), 3);
+
+    presenter->Show(b);
+    QCOMPARE(a.use_count(), 1);
+    QCOMPARE(b.use_count(), 3);
+
+    presenter.reset();
+    QCOMPARE(b.use_count(), 1);
+}
+
+void PresenterTest::destroyingThePresenterRemovesThePopup_data()
+{
+    showReplacesThePopupAtOnce_data();
+}
+
+void PresenterTest::destroyingThePresenterRemovesThePopup()
+{
+    QFETCH(PopupState, state);
+
+    auto presenter = Factory::GetInstance().CreatePresenter(QString());
+    const auto notification = std::make_shared<FakeNotification>();
+    const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
+    QVERIFY(popup);
+    BringTo(state, *presenter, notification, popup);
+    if (QTest::currentTestFailed())
+        return;
+
+    presenter.reset();
+    QVERIFY(!popup);
+    QVERIFY(Popups().isEmpty());
+    QCOMPARE(notification.use_count(), 1);
+    // The slide that ran went with the popup.
+    Step(SlideDuration);
+}
+
+void PresenterTest::reentrantAction_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<HostAction>("action");
+
+    const struct
+    {
+        const char* name;
+        int flags;
+        Trigger trigger;
+    } triggers[] = {
+        { "standard launch button", 0, Trigger::LaunchButton },
+        { "standard remind button", 0, Trigger::RemindButton },
+        { "flexible launch button", 1, Trigger::LaunchButton },
+        { "flexible remind button", 1, Trigger::RemindButton },
+        { "flexible left press", 1, Trigger::BodyPress },
+    };
+    const struct
+    {
+        const char* name;
+        HostAction action;
+    } actions[] = {
+        { "shows another", HostAction::ShowAnother },
+        { "hides the shown one", HostAction::HideShown },
+        { "drops the presenter", HostAction::DropPresenter },
+        { "drops presenter and notification", HostAction::DropPresenterAndNotification },
+    };
+    for (const auto& trigger : triggers) {
+        for (const auto& action : actions) {
+            QTest::addRow("%s, %s", trigger.name, action.name)
+                << trigger.flags << trigger.trigger << action.action;
+        }
+    }
+}
+
+void PresenterTest::reentrantAction()
+{
+    QFETCH(int, flags);
+    QFETCH(Trigger, trigger);
+    QFETCH(HostAction, action);
+    const bool drops
+        = action == HostAction::DropPresenter || action == HostAction::DropPresenterAndNotification;
+
+    auto presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
+        0, flags, QStringLiteral("flexible"));
+    IPresenter* const host = presenter.get();
+    auto notification = std::make_shared<FakeNotification>();
+    const std::weak_ptr<FakeNotification> weakNotification = notification;
+    const auto another = std::make_shared<FakeNotification>();
+
+    std::function<void()>& hook
+        = trigger == Trigger::RemindButton ? notification->onRemindLater : notification->onLaunch;
+    switch (action) {
+    case HostAction::ShowAnother:
+        hook = [host, &another] {
+            host->Show(another);
+        };
+        break;
+    case HostAction::HideShown:
+        hook = [host, weakNotification] {
+            host->Hide(weakNotification.lock());
+        };
+        break;
+    case HostAction::DropPresenter:
+    case HostAction::DropPresenterAndNotification:
+        // The notification holds the last reference to its presenter.
+        hook = [held = presenter]() mutable {
+            held.reset();
+        };
+        break;
+    }
+
+    const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
+    QVERIFY(popup);
+    Step(SlideDuration);
+    QWidget* const target = TriggerWidget(popup, trigger);
+    QVERIFY(target);
+    if (drops)
+        presenter.reset();
+    if (action == HostAction::DropPresenterAndNotification)
+        notification.reset();
+
+    QTest::mouseClick(target, Qt::LeftButton);
+
+    {
+        // The clicked content keeps its notification alive until it is deleted.
+        const auto clicked = weakNotification.lock();
+        QVERIFY(clicked);
+        QCOMPARE(clicked->calls.launch, trigger == Trigger::RemindButton ? 0 : 1);
+        QCOMPARE(clicked->calls.remindLater, trigger == Trigger::RemindButton ? 1 : 0);
+    }
+
+    switch (action) {
+    case HostAction::ShowAnother: {
+        QVERIFY(!popup || !popup->isVisible());
+        QWidgetList others = Popups();
+        others.removeAll(popup.data());
+        QCOMPARE(others.size(), 1);
+        const QPointer<QWidget> replacement = others.constFirst();
+        QVERIFY(replacement->isVisible());
+
+        TestAnimationDriver::FlushPostedEvents();
+        QVERIFY(!popup);
+        QCOMPARE(Popups(), QWidgetList { replacement.data() });
+        QCOMPARE(notification.use_count(), 1);
+        QCOMPARE(another.use_count(), 3);
+        // The replaced content closed after the action: that must not reach the new popup.
+        Step(2 * SlideDuration);
+        QVERIFY(replacement);
+        QVERIFY(replacement->isVisible());
+        QCOMPARE(another->calls.launch + another->calls.remindLater, 0);
+        break;
+    }
+    case HostAction::HideShown:
+        QVERIFY(popup);
+        QVERIFY(popup->isVisible());
+        QVERIFY(RunningSlide(popup));
+        Step(SlideDuration);
+        QVERIFY(popup);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(notification.use_count(), 3);
+        break;
+    case HostAction::DropPresenter:
+    case HostAction::DropPresenterAndNotification:
+        QVERIFY(!popup || !popup->isVisible());
+        TestAnimationDriver::FlushPostedEvents();
+        QVERIFY(!popup);
+        QVERIFY(Popups().isEmpty());
+        if (notification)
+            QCOMPARE(notification.use_count(), 1);
+        QVERIFY(weakNotification.use_count() == (notification ? 1 : 0));
+        break;
+    }
+    Step(SlideDuration);
+}
+
+QTEST_MAIN(PresenterTest)
+
+#include "tst_presenter.moc"
