@@ -16,12 +16,18 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define NUVALET_HAVE_CALLGRIND
+#endif
 
 namespace Tarkel::Nuvalet::Benchmarks {
 
 namespace {
 
 constexpr int TopTaskbarHeight = 40;
+
+bool counting = false;
 
 QRect WorkArea(Taskbar taskbar)
 {
@@ -145,6 +151,37 @@ QPropertyAnimation* RunningAnimation(QWidget* window)
             return animation;
     }
     return nullptr;
+}
+
+void ResumeCounting()
+{
+#ifdef NUVALET_HAVE_CALLGRIND
+    if (!counting)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+    counting = true;
+}
+
+void PauseCounting()
+{
+#ifdef NUVALET_HAVE_CALLGRIND
+    if (counting)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+    counting = false;
+}
+
+void DumpCount(const std::string& name, double divisor)
+{
+#ifdef NUVALET_HAVE_CALLGRIND
+    if (RUNNING_ON_VALGRIND) {
+        const std::string label = name + " per=" + std::to_string(divisor);
+        CALLGRIND_DUMP_STATS_AT(label.c_str());
+    }
+#else
+    Q_UNUSED(name);
+    Q_UNUSED(divisor);
+#endif
 }
 
 } // namespace Tarkel::Nuvalet::Benchmarks

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 class QPropertyAnimation;
 class QWidget;
@@ -63,6 +64,16 @@ QWidget* VisiblePopupWindow();
 
 /** The geometry animation running on @p window, if any. */
 QPropertyAnimation* RunningAnimation(QWidget* window);
+
+/**
+ * Instruction counts, for runs under valgrind --tool=callgrind --collect-atstart=no:
+ * only what runs between ResumeCounting() and PauseCounting() is counted, and
+ * DumpCount() writes it out labelled "<name> per=<divisor>". Outside valgrind these
+ * do nothing.
+ */
+void ResumeCounting();
+void PauseCounting();
+void DumpCount(const std::string& name, double divisor);
 
 } // namespace Tarkel::Nuvalet::Benchmarks
 

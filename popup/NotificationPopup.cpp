@@ -230,6 +230,12 @@ bool NotificationPopup::eventFilter(QObject* watched, QEvent* event)
         case QEvent::HoverLeave:
             d->StartCountdown();
             return QFrame::eventFilter(watched, event);
+        case QEvent::Close:
+            // Slide-outs hide, they never close: a close comes from the window system or,
+            // with Qt 6, from QCoreApplication::quit(). Either way it is the application's
+            // shutdown, not a close to report.
+            d->closedBySystem = true;
+            return QFrame::eventFilter(watched, event);
         default:
             break;
         }
@@ -253,10 +259,11 @@ void NotificationPopup::resizeEvent(QResizeEvent* event)
 
 void NotificationPopup::hideEvent(QHideEvent* event)
 {
-    // A popup taken off the screen by its owner or by the application's shutdown was
-    // destroyed as far as the host is concerned: no close to report.
-    if (!d->orphaned && !d->released)
+    // A popup taken off the screen by its owner or by the application's shutdown is
+    // gone as far as the host is concerned: no close to report.
+    if (!d->orphaned && !d->released && !d->closedBySystem)
         d->ReportClose();
+    d->closedBySystem = false;
     d->timer.stop();
     QFrame::hideEvent(event);
 }

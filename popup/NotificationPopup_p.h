@@ -44,6 +44,7 @@ public:
     NotificationPopup* const q;
     bool orphaned = false; // nobody owns it any more; deleted from the event loop
     bool released = false; // its window was taken down at application shutdown
+    bool closedBySystem = false; // the hide under way follows a close event
     NotificationPopupPrivate* previousLive = nullptr;
     NotificationPopupPrivate* nextLive = nullptr;
 

@@ -8,6 +8,8 @@
 #include <Nuvalet/INotification.h>
 #include <Nuvalet/NotificationPopup.h>
 
+#include <QWidget>
+
 #include <set>
 #include <utility>
 
@@ -57,8 +59,10 @@ void QtBasedPresenter::Show(std::shared_ptr<INotification> notification)
 {
     if (!notification)
         return;
-    QWidget* widget = d->widgetFactory(notification);
-    auto* popup = new NotificationPopup(widget, true);
+    // Held until the popup owns it, so that a failing allocation leaks nothing.
+    std::unique_ptr<QWidget> widget(d->widgetFactory(notification));
+    auto* popup = new NotificationPopup(widget.get(), true);
+    widget.release();
     // Swap first so that a host re-entering through the old popup's deletion already
     // finds the new one.
     auto previous = std::exchange(d->popup, decltype(d->popup)(popup));

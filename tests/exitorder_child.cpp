@@ -6,6 +6,7 @@
 #include <Nuvalet/PresenterFactory.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -85,9 +86,11 @@ int Run(const QString& mode, std::weak_ptr<FakeNotification>& shown)
     }
     notification.reset();
 
-    // Quit in the middle of the slide-in.
-    QTimer::singleShot(200, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    // Leave in the middle of the slide-in. Not through QCoreApplication::quit(), which
+    // closes every window first under Qt 6.
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
 
     QWidget* popup = FindPopup();
     if (!popup || !popup->isVisible())

@@ -409,9 +409,9 @@ void TestFlexibleNotificationWidget::styleChangeResizesChildrenInPlace()
         const QWidget* child = children.All().at(i);
         const QByteArray name
             = child->metaObject()->className() + (' ' + child->objectName().toUtf8());
-        QVERIFY2(child->size() != sizes.at(i), name);
-        QVERIFY2(child->size() == Fitted(child), name);
-        QVERIFY2(child->pos() == positions.at(i), name);
+        QVERIFY2(child->size() != sizes.at(i), name.constData());
+        QVERIFY2(child->size() == Fitted(child), name.constData());
+        QVERIFY2(child->pos() == positions.at(i), name.constData());
     }
     QCOMPARE(children.icon->pos(), positions.first());
 

@@ -120,6 +120,7 @@ void TestHostedContent::userActionSlidesThePopupOut()
 
     const auto fake = std::make_shared<FakeNotification>();
     QWidget* widget = MakeContent(content, fake);
+    const int queries = fake->log.size();
     const auto popup = std::make_unique<NotificationPopup>(widget, true);
     QVector<NotificationPopup::CloseReason> reports;
     popup->SetOnClosedCallback([&](NotificationPopup::CloseReason reason) { reports << reason; });
@@ -151,7 +152,7 @@ void TestHostedContent::userActionSlidesThePopupOut()
 
     QVERIFY(!window->isVisible());
     QCOMPARE(reports, QVector<NotificationPopup::CloseReason> { NotificationPopup::ClosedByUser });
-    QCOMPARE(fake->log.mid(5), actions);
+    QCOMPARE(fake->log.mid(queries), actions);
     Slide(2000);
     QCOMPARE(reports.size(), 1);
 }

@@ -159,7 +159,6 @@ void TestNotificationWidget::form()
     QVERIFY(form.informativeMessage);
     QVERIFY(form.informativeMessage->wordWrap());
     QVERIFY(!form.title->wordWrap());
-    // Enter in the popup launches; it must not remind.
     QVERIFY(form.launchButton->autoDefault());
     QVERIFY(!form.remindButton->autoDefault());
 }

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,11 +14,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <signal.h>
-#include <sys/types.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Tarkel::Nuvalet::NotificationPopup;
 
@@ -73,49 +75,82 @@ struct PopupUnderTest
 
 /**
  * Qt hands accessibility events on only while an assistive technology listens. A private
- * message bus, announced on the root window as the accessibility bus, switches Qt's bridge
- * on for this process alone. It has to exist before the QApplication.
+ * message bus, on which the test plays the desktop's accessibility registry, switches Qt's
+ * bridge on for this process alone. The bus has to exist before the QApplication.
  */
 class AccessibilityBus
 {
 public:
     AccessibilityBus()
     {
-        FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 "
-                             "2>/dev/null",
-            "r");
-        if (!daemon)
+        int output[2];
+        if (pipe(output) != 0)
             return;
-        char address[512] = {};
-        long pid = 0;
-        const bool started
-            = std::fgets(address, sizeof address, daemon) && std::fscanf(daemon, "%ld", &pid) == 1;
-        pclose(daemon);
-        if (!started || pid <= 0)
+        daemonPid = fork();
+        if (daemonPid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives a crashed test
+            dup2(output[1], STDOUT_FILENO);
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0)
+                dup2(null, STDERR_FILENO);
+            close(output[0]);
+            close(output[1]);
+            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1",
+                static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        QByteArray address;
+        char c;
+        while (daemonPid > 0 && read(output[0], &c, 1) == 1 && c != '\n')
+            address.append(c);
+        close(output[0]);
+        if (address.isEmpty())
             return;
-        daemonPid = static_cast<pid_t>(pid);
-        const QByteArray busAddress = QByteArray(address).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress);
-        announced = std::system(QByteArray("xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS '"
-                        + busAddress + "' 2>/dev/null")
-                                    .constData())
-            == 0;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        // Otherwise Qt waits for a screen reader to be switched on in the registry's status.
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        running = true;
     }
 
     ~AccessibilityBus()
     {
-        if (announced)
-            std::system("xprop -root -remove AT_SPI_BUS 2>/dev/null");
-        if (daemonPid > 0)
+        if (daemonPid > 0) {
             kill(daemonPid, SIGTERM);
+            waitpid(daemonPid, nullptr, 0);
+        }
     }
 
     AccessibilityBus(const AccessibilityBus&) = delete;
     AccessibilityBus& operator=(const AccessibilityBus&) = delete;
 
+    bool IsRunning() const { return running; }
+
 private:
-    pid_t daemonPid = 0;
-    bool announced = false;
+    pid_t daemonPid = -1;
+    bool running = false;
+};
+
+/** Tells Qt's bridge where the accessibility bus is: the private session bus itself. */
+class AccessibilityRegistry : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+
+public:
+    bool Register()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        return bus.registerObject(
+                   QStringLiteral("/org/a11y/bus"), this, QDBusConnection::ExportAllSlots)
+            && bus.registerService(QStringLiteral("org.a11y.Bus"));
+    }
+
+public Q_SLOTS:
+    QString GetAddress() const
+    {
+        return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
+    }
 };
 
 struct AccessibilityUpdate
@@ -362,6 +397,9 @@ int main(int argc, char** argv)
 {
     const AccessibilityBus bus;
     QApplication app(argc, argv);
+    AccessibilityRegistry registry;
+    if (bus.IsRunning() && !registry.Register())
+        qWarning("the accessibility registry could not be registered");
     QTEST_DISABLE_KEYPAD_NAVIGATION
     PopupPlacementTest test;
     return QTest::qExec(&test, argc, argv);

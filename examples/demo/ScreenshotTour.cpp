@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMargins>
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
@@ -29,21 +30,18 @@ constexpr QSize PanelSize(420, 230);
 struct Edge
 {
     QString name;
-    QRect (*workArea)(const QRect& screen);
+    // What the taskbar takes off the screen.
+    QMargins taskbar;
     // The screen corner the popup sits in: right or left, bottom or top.
     bool right;
     bool bottom;
 };
 
 const Edge Edges[] = {
-    { QStringLiteral("bottom"),
-        [](const QRect& s) { return s.adjusted(0, 0, 0, -TaskbarThickness); }, true, true },
-    { QStringLiteral("top"), [](const QRect& s) { return s.adjusted(0, TaskbarThickness, 0, 0); },
-        true, false },
-    { QStringLiteral("left"), [](const QRect& s) { return s.adjusted(TaskbarThickness, 0, 0, 0); },
-        false, true },
-    { QStringLiteral("right"),
-        [](const QRect& s) { return s.adjusted(0, 0, -TaskbarThickness, 0); }, true, true },
+    { QStringLiteral("bottom"), QMargins(0, 0, 0, TaskbarThickness), true, true },
+    { QStringLiteral("top"), QMargins(0, TaskbarThickness, 0, 0), true, false },
+    { QStringLiteral("left"), QMargins(TaskbarThickness, 0, 0, 0), false, true },
+    { QStringLiteral("right"), QMargins(0, 0, TaskbarThickness, 0), true, true },
 };
 
 void Wait(int milliseconds)
@@ -195,7 +193,7 @@ int ScreenshotTour::Run(const QString& directory)
     int result = 0;
     QImage panels[2];
     for (const Edge& edge : Edges) {
-        if (!SetWorkArea(screen, edge.workArea(full))) {
+        if (!SetWorkArea(screen, full.marginsRemoved(edge.taskbar))) {
             err << "nuvalet-demo: could not move the taskbar to the " << edge.name
                 << " (is xprop installed?)" << Qt::endl;
             result = 1;

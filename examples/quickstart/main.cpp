@@ -28,6 +28,7 @@ int main(int argc, char* argv[])
     auto presenter = Presenter::Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
         8000, 0, QString());
     presenter->Show(std::make_shared<UpdateNotification>());
+    // A popup is no window that keeps the application running: quit once it has gone.
     QTimer::singleShot(10000, &app, &QApplication::quit);
     return app.exec();
 }

@@ -17,8 +17,9 @@ TestAnimationDriver::~TestAnimationDriver()
 
 void TestAnimationDriver::Step(int ms)
 {
-    // Qt starts the driver through a queued call once an animation starts.
-    QCoreApplication::processEvents();
+    // Qt starts the driver through queued calls (two when no other animation runs).
+    for (int i = 0; i < 4 && !isRunning(); ++i)
+        QCoreApplication::processEvents();
     while (ms > 0) {
         const int tick = std::min(ms, 16);
         clock += tick;

@@ -1,0 +1,94 @@
+// Scale: many presenters, each showing a popup at once, then all replaced.
+
+#include "BenchmarkNotification.h"
+#include "HandMadePopup.h"
+#include "Harness.h"
+
+#include <Nuvalet/PresenterFactory.h>
+
+#include <QFrame>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Tarkel::Nuvalet;
+using namespace Tarkel::Nuvalet::Benchmarks;
+
+// One iteration shows count windows, each replacing its predecessor, until all are exposed.
+template <typename ShowAll>
+void Replace(benchmark::State& state, int count, const ShowAll& showAll)
+{
+    if (!SetTaskbar(Taskbar::None)) {
+        state.SkipWithError("cannot reset the work area");
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        showAll();
+        ProcessUntilExposed(count);
+    }
+    const double cpu = ProcessCpuSeconds();
+    const double wall = WallSeconds();
+    for (auto _ : state) {
+        showAll();
+        if (!ProcessUntilExposed(count)) {
+            state.SkipWithError("the windows were never exposed");
+            break;
+        }
+    }
+    const double operations = static_cast<double>(state.iterations()) * count;
+    state.counters["cpu_us_per_op"] = (ProcessCpuSeconds() - cpu) * 1e6 / operations;
+    state.counters["wall_us_per_op"] = (WallSeconds() - wall) * 1e6 / operations;
+}
+
+void Scale_Library(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    std::vector<std::shared_ptr<IPresenter>> presenters;
+    for (int i = 0; i < count; ++i)
+        presenters.push_back(Presenter::Factory::GetInstance().CreatePresenter(QString()));
+    Replace(state, count, [&] {
+        for (const auto& presenter : presenters)
+            presenter->Show(notification);
+    });
+    presenters.clear();
+    Settle();
+}
+
+void Scale_Floor(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const NotificationTexts texts;
+    std::vector<std::unique_ptr<QFrame>> frames(count);
+    Replace(state, count, [&] {
+        for (auto& frame : frames) {
+            frame.reset();
+            frame.reset(CreateHandMadePopup(texts));
+            frame->setGeometry(HandMadeFullRect(HandMadeContentSize));
+            frame->show();
+        }
+    });
+    frames.clear();
+    Settle();
+}
+
+} // namespace
+
+BENCHMARK(Scale_Library)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3);
+BENCHMARK(Scale_Floor)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3);
