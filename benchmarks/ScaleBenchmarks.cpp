@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,7 +21,7 @@ using namespace Tarkel::Nuvalet::Benchmarks;
 
 // One iteration shows count windows, each replacing its predecessor, until all are exposed.
 template <typename ShowAll>
-void Replace(benchmark::State& state, int count, const ShowAll& showAll)
+void Replace(benchmark::State& state, const std::string& name, int count, const ShowAll& showAll)
 {
     if (!SetTaskbar(Taskbar::None)) {
         state.SkipWithError("cannot reset the work area");
@@ -32,6 +33,7 @@ void Replace(benchmark::State& state, int count, const ShowAll& showAll)
     }
     const double cpu = ProcessCpuSeconds();
     const double wall = WallSeconds();
+    ResumeCounting();
     for (auto _ : state) {
         showAll();
         if (!ProcessUntilExposed(count)) {
@@ -39,7 +41,9 @@ void Replace(benchmark::State& state, int count, const ShowAll& showAll)
             break;
         }
     }
+    PauseCounting();
     const double operations = static_cast<double>(state.iterations()) * count;
+    DumpCount(name + "/" + std::to_string(count), operations);
     state.counters["cpu_us_per_op"] = (ProcessCpuSeconds() - cpu) * 1e6 / operations;
     state.counters["wall_us_per_op"] = (WallSeconds() - wall) * 1e6 / operations;
 }
@@ -51,7 +55,7 @@ void Scale_Library(benchmark::State& state)
     std::vector<std::shared_ptr<IPresenter>> presenters;
     for (int i = 0; i < count; ++i)
         presenters.push_back(Presenter::Factory::GetInstance().CreatePresenter(QString()));
-    Replace(state, count, [&] {
+    Replace(state, "Scale_Library", count, [&] {
         for (const auto& presenter : presenters)
             presenter->Show(notification);
     });
@@ -64,7 +68,7 @@ void Scale_Floor(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const NotificationTexts texts;
     std::vector<std::unique_ptr<QFrame>> frames(count);
-    Replace(state, count, [&] {
+    Replace(state, "Scale_Floor", count, [&] {
         for (auto& frame : frames) {
             frame.reset();
             frame.reset(CreateHandMadePopup(texts));

@@ -39,10 +39,11 @@ bool WarmUp(benchmark::State& state, const ShowFunction& show)
 
 // Show and every event up to the exposure of the new window.
 template <typename ShowFunction>
-void ShowUntilExposed(benchmark::State& state, const ShowFunction& show)
+void ShowUntilExposed(benchmark::State& state, const char* name, const ShowFunction& show)
 {
     if (!WarmUp(state, show))
         return;
+    ResumeCounting();
     for (auto _ : state) {
         show();
         if (!ProcessUntilExposed(1)) {
@@ -50,23 +51,28 @@ void ShowUntilExposed(benchmark::State& state, const ShowFunction& show)
             break;
         }
     }
+    PauseCounting();
+    DumpCount(name, static_cast<double>(state.iterations()));
 }
 
 // The synchronous part alone: the call, without the events it leads to.
 template <typename ShowFunction>
-void ShowCallOnly(benchmark::State& state, const ShowFunction& show)
+void ShowCallOnly(benchmark::State& state, const char* name, const ShowFunction& show)
 {
     if (!WarmUp(state, show))
         return;
     for (auto _ : state) {
         const double start = WallSeconds();
+        ResumeCounting();
         show();
+        PauseCounting();
         state.SetIterationTime(WallSeconds() - start);
         if (!ProcessUntilExposed(1)) {
             state.SkipWithError("the window was never exposed");
             break;
         }
     }
+    DumpCount(name, static_cast<double>(state.iterations()));
 }
 
 template <typename Measure>
@@ -96,22 +102,22 @@ void WithFloor(benchmark::State& state, const Measure& measure)
 
 void Show_Library(benchmark::State& state)
 {
-    WithLibrary(state, [](auto& s, const auto& show) { ShowUntilExposed(s, show); });
+    WithLibrary(state, [](auto& s, const auto& show) { ShowUntilExposed(s, "Show_Library", show); });
 }
 
 void Show_Floor(benchmark::State& state)
 {
-    WithFloor(state, [](auto& s, const auto& show) { ShowUntilExposed(s, show); });
+    WithFloor(state, [](auto& s, const auto& show) { ShowUntilExposed(s, "Show_Floor", show); });
 }
 
 void ShowCall_Library(benchmark::State& state)
 {
-    WithLibrary(state, [](auto& s, const auto& show) { ShowCallOnly(s, show); });
+    WithLibrary(state, [](auto& s, const auto& show) { ShowCallOnly(s, "ShowCall_Library", show); });
 }
 
 void ShowCall_Floor(benchmark::State& state)
 {
-    WithFloor(state, [](auto& s, const auto& show) { ShowCallOnly(s, show); });
+    WithFloor(state, [](auto& s, const auto& show) { ShowCallOnly(s, "ShowCall_Floor", show); });
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,7 @@ template <typename Start>
 bool MeasureSlide(QWidget* window, const Start& start, Slide& slide)
 {
     GeometryStepCounter counter(window);
+    ResumeCounting();
     const double cpu = ProcessCpuSeconds();
     const double wall = WallSeconds();
     QPropertyAnimation* animation = start();
@@ -59,8 +61,14 @@ bool MeasureSlide(QWidget* window, const Start& start, Slide& slide)
     const bool ended = ProcessUntil([&finished] { return finished; }, 5 * SlideDuration);
     slide.cpu = ProcessCpuSeconds() - cpu;
     slide.wall = WallSeconds() - wall;
+    PauseCounting();
     slide.steps = counter.Steps();
     return ended;
+}
+
+std::string EdgeName(Taskbar taskbar)
+{
+    return taskbar == Taskbar::Top ? "top" : "right";
 }
 
 void Add(SlideFigures& figures, const Slide& in, const Slide& out)
@@ -74,7 +82,7 @@ void Add(SlideFigures& figures, const Slide& in, const Slide& out)
     figures.wallOut += out.wall;
 }
 
-void Report(benchmark::State& state, const SlideFigures& figures)
+void Report(benchmark::State& state, const std::string& name, const SlideFigures& figures)
 {
     using benchmark::Counter;
     const double iterations = static_cast<double>(state.iterations());
@@ -87,6 +95,7 @@ void Report(benchmark::State& state, const SlideFigures& figures)
     state.counters["cpu_ms_per_slide"] = figures.cpu * 1e3 / (2 * iterations);
     const double steps = figures.stepsIn + figures.stepsOut;
     state.counters["cpu_us_per_step"] = steps > 0 ? figures.cpu * 1e6 / steps : 0;
+    DumpCount(name, steps);
 }
 
 void Slide_Library(benchmark::State& state, Taskbar taskbar)
@@ -121,7 +130,7 @@ void Slide_Library(benchmark::State& state, Taskbar taskbar)
         state.SetIterationTime(in.wall + out.wall);
         Add(figures, in, out);
     }
-    Report(state, figures);
+    Report(state, "Slide_Library/" + EdgeName(taskbar), figures);
     presenter.reset();
     Settle();
 }
@@ -164,7 +173,7 @@ void Slide_Floor(benchmark::State& state, Taskbar taskbar)
         state.SetIterationTime(in.wall + out.wall);
         Add(figures, in, out);
     }
-    Report(state, figures);
+    Report(state, "Slide_Floor/" + EdgeName(taskbar), figures);
     Settle();
 }
 

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int TaskbarThickness = 48;
-// The slide-in takes 1000 ms of real time; a little more lets the last frame land.
-constexpr int SlideInWait = 1300;
+// The slide-in takes 1000 ms of real time.
+constexpr int SlideDuration = 1000;
 constexpr QSize CornerSize(700, 400);
 constexpr QSize PanelSize(420, 230);
 
@@ -76,18 +76,22 @@ bool RunXprop(const QStringList& arguments, QByteArray* output = nullptr)
     return true;
 }
 
+bool SetWorkAreaProperty(const QString& value)
+{
+    return RunXprop({ QStringLiteral("-root"), QStringLiteral("-f"),
+        QStringLiteral("_NET_WORKAREA"), QStringLiteral("32c"), QStringLiteral("-set"),
+        QStringLiteral("_NET_WORKAREA"), value });
+}
+
 // Qt's xcb platform reads the available area from the root window's _NET_WORKAREA,
 // which is what a taskbar reserves through its window manager.
 bool SetWorkArea(QScreen* screen, const QRect& area)
 {
-    const QString value = QStringLiteral("%1, %2, %3, %4")
-                              .arg(area.x())
-                              .arg(area.y())
-                              .arg(area.width())
-                              .arg(area.height());
-    if (!RunXprop({ QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
-            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"),
-            value }))
+    if (!SetWorkAreaProperty(QStringLiteral("%1, %2, %3, %4")
+                                 .arg(area.x())
+                                 .arg(area.y())
+                                 .arg(area.width())
+                                 .arg(area.height())))
         return false;
     // Qt reads X events on another thread: wait until the screen reports the change.
     return WaitFor([screen, area] { return screen->availableGeometry() == area; });
@@ -112,9 +116,23 @@ void RestoreWorkArea(const QString& value)
         RunXprop({ QStringLiteral("-root"), QStringLiteral("-remove"),
             QStringLiteral("_NET_WORKAREA") });
     else
-        RunXprop({ QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
-            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"),
-            value });
+        SetWorkAreaProperty(value);
+}
+
+// The screen once the slide has ended: two grabs in a row that agree, so that a busy
+// machine, whose animation lags, does not leave a half-open popup in the picture.
+QImage GrabSettledScreen(QScreen* screen)
+{
+    Wait(SlideDuration + 100);
+    QImage previous = screen->grabWindow(0).toImage();
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        Wait(100);
+        QImage current = screen->grabWindow(0).toImage();
+        if (current == previous)
+            break;
+        previous = std::move(current);
+    }
+    return previous;
 }
 
 QImage CropCorner(const QImage& screen, const Edge& edge, const QSize& size)
@@ -202,12 +220,12 @@ int ScreenshotTour::Run(const QString& directory)
         for (int i = 0; i < 2; ++i) {
             window.SetContent(contents[i].content);
             window.ShowNotification();
-            Wait(SlideInWait);
-            const QImage shot = screen->grabWindow(0).toImage();
+            const QImage shot = GrabSettledScreen(screen);
             if (!save(CropCorner(shot, edge, CornerSize),
                     QStringLiteral("%1-%2.png").arg(contents[i].name, edge.name)))
                 result = 1;
-            if (&edge == &Edges[0])
+            // The README's picture: both popups above a taskbar at the bottom.
+            if (edge.name == QLatin1String("bottom"))
                 panels[i] = CropCorner(shot, edge, PanelSize);
         }
         if (result != 0)
