@@ -17,8 +17,10 @@ TestAnimationDriver::~TestAnimationDriver()
 
 void TestAnimationDriver::Step(int ms)
 {
-    // Qt starts the driver through queued calls (two when no other animation runs).
-    for (int i = 0; i < 4 && !isRunning(); ++i)
+    // New animations register with Qt's animation timer through a queued call, and an
+    // idle driver starts through a second one.
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3 && !isRunning(); ++i)
         QCoreApplication::processEvents();
     while (ms > 0) {
         const int tick = std::min(ms, 16);
