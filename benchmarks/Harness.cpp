@@ -16,6 +16,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define NUVALET_HAVE_RUSAGE
+#endif
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #define NUVALET_HAVE_CALLGRIND
@@ -66,6 +70,16 @@ bool SetTaskbar(Taskbar taskbar)
 double ProcessCpuSeconds()
 {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double ContextSwitches()
+{
+#ifdef NUVALET_HAVE_RUSAGE
+    struct rusage usage = {};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        return static_cast<double>(usage.ru_nvcsw) + static_cast<double>(usage.ru_nivcsw);
+#endif
+    return 0;
 }
 
 double WallSeconds()

@@ -35,6 +35,9 @@ bool SetTaskbar(Taskbar taskbar);
 /** CPU time of the whole process (the GUI thread and Qt's X event reader), in seconds. */
 double ProcessCpuSeconds();
 
+/** Context switches of the whole process so far (sleeps and preemptions); 0 if unknown. */
+double ContextSwitches();
+
 /** Wall clock, in seconds. */
 double WallSeconds();
 

@@ -33,6 +33,7 @@ void Replace(benchmark::State& state, const std::string& name, int count, const 
     }
     const double cpu = ProcessCpuSeconds();
     const double wall = WallSeconds();
+    const double switches = ContextSwitches();
     ResumeCounting();
     for (auto _ : state) {
         showAll();
@@ -46,6 +47,7 @@ void Replace(benchmark::State& state, const std::string& name, int count, const 
     DumpCount(name + "/" + std::to_string(count), operations);
     state.counters["cpu_us_per_op"] = (ProcessCpuSeconds() - cpu) * 1e6 / operations;
     state.counters["wall_us_per_op"] = (WallSeconds() - wall) * 1e6 / operations;
+    state.counters["switches_per_op"] = (ContextSwitches() - switches) / operations;
 }
 
 void Scale_Library(benchmark::State& state)

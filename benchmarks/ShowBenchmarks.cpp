@@ -43,6 +43,7 @@ void ShowUntilExposed(benchmark::State& state, const char* name, const ShowFunct
 {
     if (!WarmUp(state, show))
         return;
+    const double switches = ContextSwitches();
     ResumeCounting();
     for (auto _ : state) {
         show();
@@ -53,6 +54,9 @@ void ShowUntilExposed(benchmark::State& state, const char* name, const ShowFunct
     }
     PauseCounting();
     DumpCount(name, static_cast<double>(state.iterations()));
+    // Sleeping through the wait for an animation tick, and every X round trip, is a switch.
+    state.counters["context_switches"]
+        = benchmark::Counter(ContextSwitches() - switches, benchmark::Counter::kAvgIterations);
 }
 
 // The synchronous part alone: the call, without the events it leads to.

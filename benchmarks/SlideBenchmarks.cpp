@@ -29,6 +29,7 @@ struct SlideFigures
     double ticksIn = 0; // new values from the animation
     double ticksOut = 0;
     double cpu = 0; // seconds, both slides
+    double switches = 0;
     double wallIn = 0;
     double wallOut = 0;
 };
@@ -36,6 +37,7 @@ struct SlideFigures
 struct Slide
 {
     int steps = 0;
+    double switches = 0;
     int ticks = 0;
     double cpu = 0;
     double wall = 0;
@@ -50,6 +52,7 @@ bool MeasureSlide(QWidget* window, const Start& start, Slide& slide)
     ResumeCounting();
     const double cpu = ProcessCpuSeconds();
     const double wall = WallSeconds();
+    const double switches = ContextSwitches();
     QPropertyAnimation* animation = start();
     if (!animation)
         return false;
@@ -61,6 +64,7 @@ bool MeasureSlide(QWidget* window, const Start& start, Slide& slide)
     const bool ended = ProcessUntil([&finished] { return finished; }, 5 * SlideDuration);
     slide.cpu = ProcessCpuSeconds() - cpu;
     slide.wall = WallSeconds() - wall;
+    slide.switches = ContextSwitches() - switches;
     PauseCounting();
     slide.steps = counter.Steps();
     return ended;
@@ -78,6 +82,7 @@ void Add(SlideFigures& figures, const Slide& in, const Slide& out)
     figures.ticksIn += in.ticks;
     figures.ticksOut += out.ticks;
     figures.cpu += in.cpu + out.cpu;
+    figures.switches += in.switches + out.switches;
     figures.wallIn += in.wall;
     figures.wallOut += out.wall;
 }
@@ -95,6 +100,7 @@ void Report(benchmark::State& state, const std::string& name, const SlideFigures
     state.counters["cpu_ms_per_slide"] = figures.cpu * 1e3 / (2 * iterations);
     const double steps = figures.stepsIn + figures.stepsOut;
     state.counters["cpu_us_per_step"] = steps > 0 ? figures.cpu * 1e6 / steps : 0;
+    state.counters["switches_per_step"] = steps > 0 ? figures.switches / steps : 0;
     DumpCount(name, steps);
 }
 

@@ -63,14 +63,6 @@ private Q_SLOTS:
     void flexibleContentFillsThePopup();
 
 private:
-    // Qt starts its animation timer two queued calls after an animation starts when no
-    // other one runs; Step() runs only the first before it moves the clock.
-    void Slide(int ms)
-    {
-        QCoreApplication::processEvents();
-        driver->Step(ms);
-    }
-
     std::unique_ptr<TestAnimationDriver> driver;
 };
 
@@ -126,7 +118,7 @@ void TestHostedContent::userActionSlidesThePopupOut()
     popup->SetOnClosedCallback([&](NotificationPopup::CloseReason reason) { reports << reason; });
     popup->SetAutoHideTimeout(0);
     popup->SmoothShow();
-    Slide(1000);
+    driver->Step(1000);
     QWidget* window = widget->window();
     QVERIFY(window != widget);
     QCOMPARE(window->size(), widget->minimumSize());
@@ -143,17 +135,17 @@ void TestHostedContent::userActionSlidesThePopupOut()
         QTest::mouseClick(pressed, Qt::LeftButton, {}, point);
         // The content stays on screen while the popup slides out; a second click
         // starts the slide-out again.
-        Slide(600);
+        driver->Step(600);
         QVERIFY(widget->isVisible());
         QVERIFY(window->isVisible());
         QVERIFY(reports.isEmpty());
     }
-    Slide(500);
+    driver->Step(500);
 
     QVERIFY(!window->isVisible());
     QCOMPARE(reports, QVector<NotificationPopup::CloseReason> { NotificationPopup::ClosedByUser });
     QCOMPARE(fake->log.mid(queries), actions);
-    Slide(2000);
+    driver->Step(2000);
     QCOMPARE(reports.size(), 1);
 }
 
@@ -174,7 +166,7 @@ void TestHostedContent::hiddenLaunchButtonStaysHidden()
     QWidget* widget = MakeContent(content, fake);
     const auto popup = std::make_unique<NotificationPopup>(widget, true);
     popup->SmoothShow();
-    Slide(1000);
+    driver->Step(1000);
 
     QVERIFY(widget->isVisible());
     QVERIFY(!LaunchButton(widget)->isVisible());
@@ -188,7 +180,7 @@ void TestHostedContent::flexibleContentFillsThePopup()
     QWidget* widget = MakeContent(Content::Flexible, std::make_shared<FakeNotification>());
     const auto popup = std::make_unique<NotificationPopup>(widget, true);
     popup->SmoothShow();
-    Slide(1000);
+    driver->Step(1000);
 
     QCOMPARE(widget->window()->size(), QSize(300, 100));
     QCOMPARE(widget->geometry(), QRect(0, 0, 300, 100));

@@ -23,26 +23,6 @@ Q_DECLARE_METATYPE(NotificationPopup::CloseReason)
 
 namespace {
 
-// Qt starts a new animation's timer, and then the idle driver, through two queued calls, and
-// stops them the same way. TestAnimationDriver::Step runs only one of them, and it advances an
-// idle driver too, which starts it against a stale time base: the next slide would then jump.
-class AnimationStepper
-{
-public:
-    void Step(int ms)
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        if (driver.isRunning())
-            driver.Step(ms);
-        else
-            TestAnimationDriver::FlushPostedEvents();
-    }
-
-private:
-    TestAnimationDriver driver;
-};
-
 const QSize ContentMinimum(200, 100);
 
 // The popup's QFrame base is private: a host reaches its window through the content
@@ -180,6 +160,7 @@ private Q_SLOTS:
     void smoothShowDuringSlideOutCancelsIt();
     void smoothShowOnVisiblePopupRestarts();
     void countdownStartsAtSmoothShow();
+    void smoothHideStopsCountdown();
     void timeoutChangedWhileCounting_data();
     void timeoutChangedWhileCounting();
     void zeroOrNegativeTimeoutNeverHides_data();
@@ -192,13 +173,13 @@ private Q_SLOTS:
     void contentIsAccessibleThroughPopup();
 
 private:
-    std::unique_ptr<AnimationStepper> driver;
+    std::unique_ptr<TestAnimationDriver> driver;
 };
 
 void NotificationPopupTest::initTestCase()
 {
     previousMessageHandler = qInstallMessageHandler(RecordWarnings);
-    driver = std::make_unique<AnimationStepper>();
+    driver = std::make_unique<TestAnimationDriver>();
 }
 
 void NotificationPopupTest::cleanupTestCase()
@@ -521,6 +502,27 @@ void NotificationPopupTest::countdownStartsAtSmoothShow()
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
+void NotificationPopupTest::smoothHideStopsCountdown()
+{
+    PopupUnderTest t;
+    t.popup->SetAutoHideTimeout(150);
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    t.popup->SmoothHide();
+    driver->Step(500);
+    const QRect halfway = t.window->geometry();
+    const QPointer<QPropertyAnimation> slideOut = RunningSlides(t.window).value(0);
+    QVERIFY(slideOut);
+
+    // An expiry now would start the slide-out again from the full rectangle.
+    QTest::qWait(250);
+    QCOMPARE(RunningSlides(t.window), QList<QPropertyAnimation*> { slideOut.data() });
+    QCOMPARE(t.window->geometry(), halfway);
+    driver->Step(500);
+    QVERIFY(!t.window->isVisible());
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
 void NotificationPopupTest::timeoutChangedWhileCounting_data()
 {
     QTest::addColumn<int>("initial");
@@ -589,18 +591,18 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
 void NotificationPopupTest::hoverPausesCountdown()
 {
     PopupUnderTest t;
-    t.popup->SetAutoHideTimeout(200);
+    t.popup->SetAutoHideTimeout(300);
     t.popup->SmoothShow();
     driver->Step(1000);
-    QTest::qWait(100);
+    QTest::qWait(150);
 
     QTest::mouseMove(t.window);
-    QTest::qWait(200);
+    QTest::qWait(300);
     QVERIFY(RunningSlides(t.window).isEmpty());
 
     // Leaving counts the full timeout again, not what was left of it.
     MovePointerAway();
-    QTest::qWait(130);
+    QTest::qWait(200);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
     driver->Step(1000);

@@ -25,27 +25,10 @@ using Tarkel::Nuvalet::NotificationPopup;
 
 namespace {
 
-// Qt starts a new animation's timer, and then the idle driver, through two queued calls, and
-// stops them the same way. TestAnimationDriver::Step runs only one of them, and it advances an
-// idle driver too, which starts it against a stale time base: the next slide would then jump.
-class AnimationStepper
-{
-public:
-    void Step(int ms)
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        if (driver.isRunning())
-            driver.Step(ms);
-        else
-            TestAnimationDriver::FlushPostedEvents();
-    }
-
-private:
-    TestAnimationDriver driver;
-};
-
 const QRect Screen(0, 0, 1920, 1080);
+// The X server confirms every step of a slide later, and Qt applies each confirmation to the
+// widget when it arrives: geometries are compared once the confirmations have caught up.
+constexpr int SettleTimeout = 1000;
 const QSize ContentMinimum(350, 150);
 
 const QRect BottomTaskbar(0, 0, 1920, 1040);
@@ -91,8 +74,10 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives a crashed test
             dup2(output[1], STDOUT_FILENO);
             const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0)
+            if (null >= 0) {
                 dup2(null, STDERR_FILENO);
+                close(null);
+            }
             close(output[0]);
             close(output[1]);
             execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1",
@@ -185,7 +170,7 @@ private Q_SLOTS:
     void alertsAssistiveTechnology();
 
 private:
-    std::unique_ptr<AnimationStepper> driver;
+    std::unique_ptr<TestAnimationDriver> driver;
 };
 
 void PopupPlacementTest::initTestCase()
@@ -193,7 +178,7 @@ void PopupPlacementTest::initTestCase()
     if (!WorkArea::IsAvailable())
         QSKIP("needs an X server");
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
-    driver = std::make_unique<AnimationStepper>();
+    driver = std::make_unique<TestAnimationDriver>();
 }
 
 void PopupPlacementTest::cleanupTestCase()
@@ -239,31 +224,30 @@ void PopupPlacementTest::slide()
     QVERIFY(WorkArea::Set(available));
     PopupUnderTest t;
 
-    // A collapsed window is unmapped, so it is never exposed: only its geometry counts. The X
-    // server confirms every step of a slide later, and Qt applies each confirmation to the
-    // widget when it arrives: geometries are compared once the confirmations have caught up.
+    // A collapsed window is unmapped, so it is never exposed: only its geometry counts.
     t.popup->SmoothShow();
     QVERIFY(t.window->isVisible());
-    QTRY_COMPARE(t.window->geometry(), collapsed);
-    QTRY_COMPARE(t.content->pos(), contentCollapsed);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentCollapsed, SettleTimeout);
     driver->Step(500);
-    QTRY_COMPARE(t.window->geometry(), halfway);
-    QTRY_COMPARE(t.content->pos(), contentHalfway);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     driver->Step(500);
-    QTRY_COMPARE(t.window->geometry(), full);
-    QTRY_COMPARE(t.content->geometry(), QRect(QPoint(0, 0), ContentMinimum));
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        t.content->geometry(), QRect(QPoint(0, 0), ContentMinimum), SettleTimeout);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
-    QTRY_COMPARE(t.window->windowHandle()->geometry(), full);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->windowHandle()->geometry(), full, SettleTimeout);
 
     t.popup->SmoothHide();
-    QTRY_COMPARE(t.window->geometry(), full);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     driver->Step(500);
-    QTRY_COMPARE(t.window->geometry(), halfway);
-    QTRY_COMPARE(t.content->pos(), contentHalfway);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     QVERIFY(t.window->isVisible());
     driver->Step(500);
     QVERIFY(!t.window->isVisible());
-    QTRY_COMPARE(t.window->geometry(), collapsed);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reports, 1);
 }
 
@@ -297,12 +281,12 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
 
     QVERIFY(WorkArea::Set(availableAtHide));
     t.popup->SmoothHide();
-    QTRY_COMPARE(t.window->geometry(), full);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     driver->Step(500);
-    QTRY_COMPARE(t.content->pos(), contentHalfway);
+    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     driver->Step(500);
     QVERIFY(!t.window->isVisible());
-    QTRY_COMPARE(t.window->geometry(), collapsed);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reports, 1);
 }
 
@@ -331,8 +315,9 @@ void PopupPlacementTest::contentLargerThanMinimumIsCut()
     t.popup->SmoothShow();
     driver->Step(1000);
 
-    QTRY_COMPARE(t.window->geometry(), full);
-    QTRY_COMPARE(t.content->geometry(), QRect(contentPosition, contentSize));
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        t.content->geometry(), QRect(contentPosition, contentSize), SettleTimeout);
 
     t.popup->SmoothHide();
     driver->Step(1000);

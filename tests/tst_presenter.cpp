@@ -192,13 +192,6 @@ private Q_SLOTS:
     void reentrantAction();
 
 private:
-    // TestAnimationDriver::Step() runs only the first of the two queued calls that start
-    // an idle Qt animation driver, and so loses its time; the flush runs the other.
-    void Step(int ms)
-    {
-        TestAnimationDriver::FlushPostedEvents();
-        driver.Step(ms);
-    }
     void BringTo(PopupState state, IPresenter& presenter,
         const std::shared_ptr<INotification>& notification, QWidget* popup);
 
@@ -210,23 +203,23 @@ void PresenterTest::BringTo(PopupState state, IPresenter& presenter,
 {
     switch (state) {
     case PopupState::SlidingIn:
-        Step(SlideDuration / 2);
+        driver.Step(SlideDuration / 2);
         QVERIFY(RunningSlide(popup));
         break;
     case PopupState::OnScreen:
-        Step(SlideDuration);
+        driver.Step(SlideDuration);
         QVERIFY(!RunningSlide(popup));
         break;
     case PopupState::SlidingOut:
-        Step(SlideDuration);
+        driver.Step(SlideDuration);
         presenter.Hide(notification);
-        Step(SlideDuration / 2);
+        driver.Step(SlideDuration / 2);
         QVERIFY(RunningSlide(popup));
         break;
     case PopupState::Hidden:
-        Step(SlideDuration);
+        driver.Step(SlideDuration);
         presenter.Hide(notification);
-        Step(SlideDuration);
+        driver.Step(SlideDuration);
         break;
     }
     QCOMPARE(popup->isVisible(), state != PopupState::Hidden);
@@ -342,14 +335,14 @@ void PresenterTest::factoryTable()
     QCOMPARE(QByteArray(content->metaObject()->className()), widgetClass);
     QCOMPARE(content->objectName(), objectName);
 
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(popup->isVisible());
     QVERIFY(!RunningSlide(popup));
 
     // Slid in, the popup animates again only if its countdown made it slide out.
     QVERIFY(ContrastCountdownElapsed());
     QCOMPARE(RunningSlide(popup) != nullptr, hidesItself);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(popup);
     QCOMPARE(popup->isVisible(), !hidesItself);
 }
@@ -370,7 +363,7 @@ void PresenterTest::presentersAreIndependent()
     second->Show(c);
     second->Hide(a);
     first->Hide(c);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(firstPopup);
     QVERIFY(firstPopup->isVisible());
     QVERIFY(!RunningSlide(firstPopup));
@@ -448,11 +441,11 @@ void PresenterTest::showReplacesThePopupAtOnce()
     QCOMPARE(notification->calls.Queries(), 10);
     QCOMPARE(notification.use_count(), 3);
 
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     presenter->Hide(notification);
     QVERIFY(second->isVisible());
     QVERIFY(IsSlidingOut(second));
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(second);
     QVERIFY(!second->isVisible());
 }
@@ -466,7 +459,7 @@ void PresenterTest::showWithoutNotificationIsIgnored()
     const auto notification = std::make_shared<FakeNotification>();
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     presenter->Show({});
     QCOMPARE(Popups(), QWidgetList { popup.data() });
     QVERIFY(popup->isVisible());
@@ -514,19 +507,19 @@ void PresenterTest::hideOfAnotherNotificationDoesNothing()
     }
     popup = ShowPopup(*presenter, shown);
     QVERIFY(popup);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
 
     if (hidden != HiddenNotification::BeforeAnyShow) {
         presenter->Hide(argument);
         QVERIFY(!RunningSlide(popup));
-        Step(SlideDuration);
+        driver.Step(SlideDuration);
         QCOMPARE(Popups(), QWidgetList { popup.data() });
         QVERIFY(popup->isVisible());
     }
 
     presenter->Hide(shown);
     QVERIFY(IsSlidingOut(popup));
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(popup);
     QVERIFY(!popup->isVisible());
 }
@@ -550,14 +543,14 @@ void PresenterTest::shownPopupKeepsItsTimeout()
         = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(initial, 0, QString());
     const QPointer<QWidget> first = ShowPopup(*presenter, std::make_shared<FakeNotification>());
     QVERIFY(first);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     presenter->SetAutoHideTimeout(later);
     QVERIFY(ContrastCountdownElapsed());
     QCOMPARE(IsSlidingOut(first), initial == ShortTimeout);
 
     const QPointer<QWidget> second = ShowPopup(*presenter, std::make_shared<FakeNotification>());
     QVERIFY(second);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(ContrastCountdownElapsed());
     QCOMPARE(IsSlidingOut(second), later == ShortTimeout);
 }
@@ -572,9 +565,9 @@ void PresenterTest::notificationReferences()
     QVERIFY(popup);
     // The host's, the presenter's and the content widget's.
     QCOMPARE(a.use_count(), 3);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     presenter->Hide(a);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(popup);
     QVERIFY(!popup->isVisible());
     QCOMPARE(a.use_count(), 3);
@@ -609,7 +602,7 @@ void PresenterTest::destroyingThePresenterRemovesThePopup()
     QVERIFY(Popups().isEmpty());
     QCOMPARE(notification.use_count(), 1);
     // The slide that ran went with the popup.
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
 }
 
 void PresenterTest::reentrantAction_data()
@@ -687,7 +680,7 @@ void PresenterTest::reentrantAction()
 
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
     QWidget* const target = TriggerWidget(popup, trigger);
     QVERIFY(target);
     if (drops)
@@ -720,7 +713,7 @@ void PresenterTest::reentrantAction()
         QCOMPARE(notification.use_count(), 1);
         QCOMPARE(another.use_count(), 3);
         // The replaced content closed after the action: that must not reach the new popup.
-        Step(2 * SlideDuration);
+        driver.Step(2 * SlideDuration);
         QVERIFY(replacement);
         QVERIFY(replacement->isVisible());
         QCOMPARE(another->calls.launch + another->calls.remindLater, 0);
@@ -730,7 +723,7 @@ void PresenterTest::reentrantAction()
         QVERIFY(popup);
         QVERIFY(popup->isVisible());
         QVERIFY(RunningSlide(popup));
-        Step(SlideDuration);
+        driver.Step(SlideDuration);
         QVERIFY(popup);
         QVERIFY(!popup->isVisible());
         QCOMPARE(notification.use_count(), 3);
@@ -746,7 +739,7 @@ void PresenterTest::reentrantAction()
         QVERIFY(weakNotification.use_count() == (notification ? 1 : 0));
         break;
     }
-    Step(SlideDuration);
+    driver.Step(SlideDuration);
 }
 
 QTEST_MAIN(PresenterTest)

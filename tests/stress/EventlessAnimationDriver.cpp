@@ -21,7 +21,9 @@ void EventlessAnimationDriver::Step(int ms, int tick)
     // calls in turn: both must have run before the clock moves, or the first ticks are lost.
     DeliverPostedEvents();
     DeliverPostedEvents();
-    while (ms > 0) {
+    // A stopped driver has nothing to drive, and advancing it would restart Qt's animation
+    // timer without its time base: the next animation would then leap to its end.
+    while (ms > 0 && isRunning()) {
         const int step = std::min(ms, tick);
         clock += step;
         ms -= step;

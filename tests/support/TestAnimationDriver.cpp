@@ -22,7 +22,9 @@ void TestAnimationDriver::Step(int ms)
     QCoreApplication::processEvents();
     for (int i = 0; i < 3 && !isRunning(); ++i)
         QCoreApplication::processEvents();
-    while (ms > 0) {
+    // Advancing a stopped driver would make Qt restart it against a stale time base, and
+    // the next animation would start late: once nothing animates, time just passes.
+    while (ms > 0 && isRunning()) {
         const int tick = std::min(ms, 16);
         clock += tick;
         ms -= tick;

@@ -1,0 +1,137 @@
+#!/bin/sh
+# Builds the benchmarks (RelWithDebInfo) and runs them under a private Xvfb: every figure
+# of the library next to the same Qt work done by hand. See BENCHMARKS.md.
+#   scripts/run-benchmarks.sh [--qt6] [--build-dir DIR] [--callgrind] [benchmark options...]
+#     --qt6        build against Qt 6 (default build dir build/qt6, else build/default)
+#     --callgrind  count instructions under valgrind instead of timing (Show, Slide, Scale)
+#     --display N  the Xvfb display number to take (default: the first free one)
+#   Other options go to the benchmark binary, e.g. --benchmark_filter='^Show'.
+set -eu
+
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+QT_MAJOR=5
+BUILD_DIR=""
+CALLGRIND=0
+DISPLAY_NUMBER=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --qt6) QT_MAJOR=6 ;;
+    --build-dir)
+        BUILD_DIR=$2
+        shift
+        ;;
+    --callgrind) CALLGRIND=1 ;;
+    --display)
+        DISPLAY_NUMBER=$2
+        shift
+        ;;
+    *) break ;;
+    esac
+    shift
+done
+if [ -z "$BUILD_DIR" ]; then
+    if [ "$QT_MAJOR" = 6 ]; then BUILD_DIR=build/qt6; else BUILD_DIR=build/default; fi
+fi
+
+scripts/install-deps.sh
+
+cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DNUVALET_WARNINGS_AS_ERRORS=ON -DNUVALET_BUILD_BENCHMARKS=ON \
+    -DNUVALET_QT_MAJOR_VERSION="$QT_MAJOR" >/dev/null
+cmake --build "$BUILD_DIR" --target nuvalet_benchmarks -j "$(nproc)"
+BENCHMARKS="$BUILD_DIR/benchmarks/nuvalet_benchmarks"
+
+RUNTIME=$(mktemp -d /tmp/nuvalet-benchmarks.XXXXXX)
+XVFB_PID=""
+cleanup() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$RUNTIME"
+}
+trap cleanup EXIT INT TERM
+
+# -noreset: without it the server resets when its last client leaves and forgets
+# the root window's _NET_WORKAREA, which the slide benchmarks set.
+[ -n "$DISPLAY_NUMBER" ] || DISPLAY_NUMBER=$(scripts/free-display.sh)
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$RUNTIME/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$DISPLAY_NUMBER"
+i=0
+until xdpyinfo >/dev/null 2>&1; do
+    i=$((i + 1))
+    if [ $i -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+        echo "run-benchmarks: Xvfb did not start" >&2
+        cat "$RUNTIME/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+
+mkdir -m 700 "$RUNTIME/xdg"
+export XDG_RUNTIME_DIR="$RUNTIME/xdg"
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export QT_XCB_GL_INTEGRATION=none
+export QT_QPA_PLATFORM=xcb
+
+echo "nproc: $(nproc)"
+echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+if [ "$CALLGRIND" = 0 ]; then
+    "$BENCHMARKS" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+        --benchmark_display_aggregates_only=true "$@"
+    exit 0
+fi
+
+# Each benchmark dumps the instructions of its measured part, labelled
+# "<name> per=<divisor>"; the last dump of a name is the one with the most iterations.
+if ! valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$RUNTIME/cg.%p" \
+    "$BENCHMARKS" --benchmark_filter='^(Show|Slide|Scale)' "$@" >"$RUNTIME/run.log" 2>&1; then
+    cat "$RUNTIME/run.log" >&2
+    exit 1
+fi
+grep -E '^(Show|ShowCall|Slide|Scale)_(Library|Floor)/' "$RUNTIME/run.log" || true
+echo
+for dump in $(cd "$RUNTIME" && find . -maxdepth 1 -name 'cg.*.*' | sed 's|^\./||' | sort -t. -k3 -n); do
+    label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$RUNTIME/$dump")
+    total=$(sed -n 's/^summary: //p; s/^totals: //p' "$RUNTIME/$dump" | head -n 1)
+    [ -n "$label" ] && echo "$label $total"
+done | awk '
+    {
+        per = $2
+        sub("per=", "", per)
+        if (per > 0)
+            count[$1] = $3 / per
+    }
+    END {
+        print "Instructions per unit (iteration; step for Slide; operation for Scale)"
+        for (name in count)
+            printf "  %-24s %14.0f\n", name, count[name] | "sort"
+        close("sort")
+        print "\nLibrary against the floor (ratio = library / floor)"
+        for (name in count) {
+            if (index(name, "_Library") == 0)
+                continue
+            floor = name
+            sub("_Library", "_Floor", floor)
+            if (floor in count) {
+                shown = name
+                sub("_Library", "", shown)
+                printf "  %-16s %.3fx\n", shown, count[name] / count[floor] | "sort"
+            }
+        }
+        close("sort")
+        print "\nScale: instructions per operation against one presenter"
+        for (name in count) {
+            if (name !~ /^Scale_/)
+                continue
+            base = name
+            sub("/[0-9]+$", "/1", base)
+            if (base in count)
+                printf "  %-20s %.3fx\n", name, count[name] / count[base] | "sort"
+        }
+        close("sort")
+    }'

@@ -1,0 +1,1069 @@
+#include "HostSimulation.h"
+
+#include "FakeNotification.h"
+
+#include <Nuvalet/PresenterFactory.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHoverEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+#include <QPropertyAnimation>
+#include <QTimer>
+#include <cstdio>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+using Tarkel::Nuvalet::NotificationPopup;
+using Tarkel::Nuvalet::Presenter::Factory;
+using CloseReason = NotificationPopup::CloseReason;
+
+namespace {
+
+constexpr char PopupClass[] = "Tarkel::Nuvalet::NotificationPopup";
+constexpr char StandardClass[] = "Tarkel::Nuvalet::Presenter::NotificationWidget";
+constexpr char FlexibleClass[] = "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget";
+
+// Flexible widgets take their size from the host's style sheet; one name gets its own.
+constexpr char WideName[] = "stressWide";
+const QSize StandardSize(350, 150);
+const QSize FlexibleSize(240, 80);
+const QSize WideFlexibleSize(320, 110);
+const char* const StyleSheet = "Tarkel--Nuvalet--Presenter--FlexibleNotificationWidget"
+                               " { min-width: 240px; min-height: 80px; }"
+                               " #stressWide { min-width: 320px; min-height: 110px; }";
+
+// Short countdowns fire at the next Wait; the others never do within any run of the test.
+constexpr int MaxShortTimeout = 60;
+constexpr int ShortTimeouts[] = { 1, 20, 35, 50, MaxShortTimeout };
+constexpr int EndlessTimeouts[] = { 0, -1, INT_MIN, 3600 * 1000, INT_MAX };
+constexpr int Flags[] = { 0, 1, 2, 3, -1, INT_MIN, INT_MAX, 0x100 };
+
+constexpr int PoolSize = 5;
+constexpr int RecentOperations = 40;
+
+QStringList warnings;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void RecordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The offscreen platform's own limitations are not the library's warnings.
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings.append(message);
+    previousMessageHandler(type, context, message);
+}
+
+bool inWaitDebug = false;
+class TimerSpyDebug : public QObject
+{
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Timer && !inWaitDebug && qobject_cast<QTimer*>(o) && !o->parent())
+            fprintf(stderr, "DEBUG timer outside wait\n");
+        return false;
+    }
+};
+
+QWidgetList PopupWindows()
+{
+    QWidgetList popups;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (qstrcmp(window->metaObject()->className(), PopupClass) == 0)
+            popups.append(window);
+    }
+    return popups;
+}
+
+QWidget* ContentOf(QWidget* window)
+{
+    const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return children.size() == 1 ? children.first() : nullptr;
+}
+
+// The taskbar corner of the offscreen screen, whose available area is the whole screen.
+QRect FullRectangle(const QSize& size)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    return { QPoint(available.right() - 10 - size.width(), available.bottom() - 10 - size.height()),
+        size };
+}
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("(%1, %2, %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+const char* StateName(PopupModel::State state)
+{
+    switch (state) {
+    case PopupModel::State::Hidden:
+        return "hidden";
+    case PopupModel::State::SlidingIn:
+        return "sliding in";
+    case PopupModel::State::Shown:
+        return "shown";
+    case PopupModel::State::SlidingOut:
+        return "sliding out";
+    }
+    return "?";
+}
+
+void SendHover(QWidget* window, QEvent::Type type)
+{
+    const QPointF inside(5, 5);
+    const QPointF outside(-1, -1);
+    const QPointF position = type == QEvent::HoverEnter ? inside : outside;
+    const QPointF old = type == QEvent::HoverEnter ? outside : inside;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 3, 0)
+    QHoverEvent event(type, position, window->mapToGlobal(position), old);
+#else
+    QHoverEvent event(type, position, old);
+#endif
+    QCoreApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+HostSimulation::HostSimulation(quint32 seed)
+    : seed(seed)
+    , random(seed)
+{
+    warnings.clear();
+    previousMessageHandler = qInstallMessageHandler(RecordWarnings);
+    clock.start();
+    qApp->installEventFilter(new TimerSpyDebug);
+    // Popups never appear under the pointer, so no real hover reaches them.
+    QCursor::setPos(0, 0);
+    previousStyleSheet = qApp->styleSheet();
+    qApp->setStyleSheet(QLatin1String(StyleSheet));
+
+    for (int i = 0; i < PoolSize; ++i) {
+        const QString title = QStringLiteral("note %1").arg(i);
+        pool.push_back(NewNotification(title, false));
+        // Same texts, another object: a presenter must tell them apart.
+        twins.push_back(NewNotification(title, false));
+    }
+}
+
+HostSimulation::~HostSimulation()
+{
+    for (PresenterSlot& slot : presenters)
+        slot.presenter.reset();
+    for (BareSlot& slot : bares) {
+        slot.popup.reset();
+        slot.returnedContent.reset();
+    }
+    EventlessAnimationDriver::DeliverPostedEvents();
+    qApp->setStyleSheet(previousStyleSheet);
+    qInstallMessageHandler(previousMessageHandler);
+}
+
+qint64 HostSimulation::Now() const
+{
+    return clock.elapsed();
+}
+
+int HostSimulation::Pick(int bound)
+{
+    return std::uniform_int_distribution<int>(0, bound - 1)(random);
+}
+
+bool HostSimulation::Chance(int percent)
+{
+    return Pick(100) < percent;
+}
+
+int HostSimulation::PickTimeout()
+{
+    if (Chance(70))
+        return ShortTimeouts[Pick(int(std::size(ShortTimeouts)))];
+    return EndlessTimeouts[Pick(int(std::size(EndlessTimeouts)))];
+}
+
+HostSimulation::Notification* HostSimulation::NewNotification(const QString& title, bool passing)
+{
+    auto record = std::make_unique<Notification>();
+    Notification* n = record.get();
+    n->host = std::make_shared<FakeNotification>(title, QStringLiteral("message of ") + title);
+    n->host->launchVisible = Chance(80);
+    n->host->onLaunch = [this, n] {
+        OnAction(n, Action::Launch);
+    };
+    n->host->onRemindLater = [this, n] {
+        OnAction(n, Action::RemindLater);
+    };
+    n->object = n->host;
+    n->title = title;
+    n->passing = passing;
+    notifications.push_back(std::move(record));
+    return n;
+}
+
+HostSimulation::Notification* HostSimulation::PickForShow()
+{
+    const int choice = Pick(100);
+    if (choice < 55)
+        return pool[size_t(Pick(PoolSize))];
+    if (choice < 75)
+        return twins[size_t(Pick(PoolSize))];
+    if (choice < 95)
+        return NewNotification(QStringLiteral("passing %1").arg(++passingCount), true);
+    return nullptr;
+}
+
+HostSimulation::Notification* HostSimulation::PickForHide(int index)
+{
+    const PresenterSlot& slot = presenters[size_t(index)];
+    const int choice = Pick(100);
+    if (choice < 50 || !slot.notification)
+        return slot.notification;
+    if (choice < 65) {
+        // The twin of the one shown.
+        for (int i = 0; i < PoolSize; ++i) {
+            if (pool[size_t(i)] == slot.notification)
+                return twins[size_t(i)];
+            if (twins[size_t(i)] == slot.notification)
+                return pool[size_t(i)];
+        }
+    }
+    if (choice < 85 && !slot.shownBefore.empty())
+        return slot.shownBefore[size_t(Pick(int(slot.shownBefore.size())))];
+    if (choice < 95)
+        return pool[size_t(Pick(PoolSize))];
+    return nullptr;
+}
+
+bool HostSimulation::RunOperation()
+{
+    ++operation;
+    operationStart = Now();
+    const QString what = RunRandomOperation();
+
+    recent.push_back(QStringLiteral("#%1 %2").arg(operation).arg(what));
+    if (recent.size() > RecentOperations)
+        recent.pop_front();
+
+    const qint64 end = Now();
+    for (Popup* popup : LivePopups())
+        popup->model.SettleCountdown(end);
+    if (failure.isEmpty())
+        CheckAll();
+    return failure.isEmpty();
+}
+
+QString HostSimulation::RunRandomOperation()
+{
+    enum Kind
+    {
+        Show,
+        Hide,
+        Timeout,
+        Click,
+        Press,
+        Drop,
+        HoverPopup,
+        BareShowing,
+        BareHiding,
+        BareTiming,
+        BareClosing,
+        BareCalling,
+        BareDestroying,
+        Step,
+        WaitForTimers,
+        KindCount
+    };
+    static const std::array<double, KindCount> weights
+        = { 12, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 2, 2, 18, 3 };
+    std::discrete_distribution<int> kinds(weights.begin(), weights.end());
+    switch (kinds(random)) {
+    case Show:
+        return PresenterShow();
+    case Hide:
+        return PresenterHide();
+    case Timeout:
+        return PresenterTimeout();
+    case Click:
+        return PresenterClick();
+    case Press:
+        return FlexiblePress();
+    case Drop:
+        return PresenterDrop();
+    case HoverPopup:
+        return Hover();
+    case BareShowing:
+        return BareShow();
+    case BareHiding:
+        return BareHide();
+    case BareTiming:
+        return BareTimeout();
+    case BareClosing:
+        return BareContentClose();
+    case BareCalling:
+        return BareCallback();
+    case BareDestroying:
+        return BareDestroy();
+    case WaitForTimers:
+        return Wait();
+    default:
+        return StepAnimations();
+    }
+}
+
+// Presenters
+
+QString HostSimulation::CreatePresenter(int index)
+{
+    PresenterSlot& slot = presenters[size_t(index)];
+    static const QString names[] = { QStringLiteral("stressFlex"), QLatin1String(WideName), {} };
+    slot.name = names[Pick(3)];
+    slot.notification = nullptr;
+    slot.popup.reset();
+    slot.shownBefore.clear();
+    if (Chance(20)) {
+        slot.presenter = Factory::GetInstance().CreatePresenter(slot.name);
+        slot.timeout = 0;
+        slot.flexible = false;
+    } else {
+        slot.timeout = PickTimeout();
+        const int flags = Flags[Pick(int(std::size(Flags)))];
+        slot.flexible = (flags & 1) != 0;
+        slot.presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
+            slot.timeout, flags, slot.name);
+    }
+    Expect(slot.presenter != nullptr, QStringLiteral("the factory gave no presenter"));
+    return QStringLiteral("create presenter %1 (%2, timeout %3, name '%4')")
+        .arg(index)
+        .arg(slot.flexible ? QStringLiteral("flexible") : QStringLiteral("standard"))
+        .arg(slot.timeout)
+        .arg(slot.name);
+}
+
+void HostSimulation::Retire(std::unique_ptr<Popup> popup)
+{
+    // A popup whose content is inside its action leaves the screen at once and is deleted
+    // from the event loop; any other goes at once.
+    if (popup->content && popup->content == contentInAction) {
+        popup->model.Withdraw();
+        withdrawn.push_back(std::move(popup));
+        ++stats.withdrawn;
+    } else {
+        mustBeGone.push_back(popup->window);
+    }
+}
+
+QString HostSimulation::ShowOn(int index, Notification* notification)
+{
+    PresenterSlot& slot = presenters[size_t(index)];
+    QString what;
+    if (!slot.presenter)
+        what = CreatePresenter(index) + QStringLiteral(", then ");
+
+    std::shared_ptr<FakeNotification> shared;
+    if (notification) {
+        shared = notification->object.lock();
+        if (notification->passing)
+            notification->host.reset();
+    }
+    what += QStringLiteral("show '%1' on presenter %2")
+                .arg(notification ? notification->title : QStringLiteral("(empty)"))
+                .arg(index);
+
+    const QWidgetList before = PopupWindows();
+    slot.presenter->Show(shared);
+    shared.reset();
+    if (!notification)
+        return what; // ignored
+
+    ++notification->widgetsBuilt;
+    if (slot.popup)
+        Retire(std::move(slot.popup));
+    if (slot.notification)
+        slot.shownBefore.push_back(slot.notification);
+    slot.notification = notification;
+
+    QWidget* window = nullptr;
+    const QWidgetList after = PopupWindows();
+    for (QWidget* candidate : after) {
+        if (before.contains(candidate))
+            continue;
+        Expect(!window, QStringLiteral("Show made more than one popup"));
+        window = candidate;
+    }
+    Expect(window != nullptr, QStringLiteral("Show made no popup"));
+    if (!window)
+        return what;
+
+    auto popup = std::make_unique<Popup>();
+    popup->window = window;
+    popup->content = ContentOf(window);
+    popup->notification = notification;
+    popup->model = PopupModel(slot.timeout);
+    popup->model.SmoothShow(operationStart);
+    QWidget* content = popup->content;
+    Expect(content != nullptr, QStringLiteral("the new popup has no single content widget"));
+    if (content) {
+        popup->minimum = content->minimumSize();
+        const char* expectedClass = slot.flexible ? FlexibleClass : StandardClass;
+        Expect(qstrcmp(content->metaObject()->className(), expectedClass) == 0,
+            QStringLiteral("content is a %1, not a %2")
+                .arg(QLatin1String(content->metaObject()->className()),
+                    QLatin1String(expectedClass)));
+        const QSize expectedSize = !slot.flexible  ? StandardSize
+            : slot.name == QLatin1String(WideName) ? WideFlexibleSize
+                                                   : FlexibleSize;
+        Expect(popup->minimum == expectedSize,
+            QStringLiteral("content's minimum size %1x%2")
+                .arg(popup->minimum.width())
+                .arg(popup->minimum.height()));
+        if (slot.flexible)
+            Expect(content->objectName() == slot.name,
+                QStringLiteral("flexible content named '%1'").arg(content->objectName()));
+        const auto* title = content->findChild<QLabel*>(QStringLiteral("title"));
+        Expect(title && title->text() == notification->title,
+            QStringLiteral("content shows the title of another notification"));
+    }
+    slot.popup = std::move(popup);
+    return what;
+}
+
+QString HostSimulation::HideOn(int index, Notification* notification)
+{
+    PresenterSlot& slot = presenters[size_t(index)];
+    if (!slot.presenter)
+        return CreatePresenter(index);
+    std::shared_ptr<FakeNotification> shared = notification ? notification->object.lock() : nullptr;
+    slot.presenter->Hide(shared);
+    shared.reset();
+    const bool shown = notification && notification == slot.notification;
+    if (shown && slot.popup)
+        slot.popup->model.SmoothHide();
+    return QStringLiteral("hide '%1' on presenter %2%3")
+        .arg(notification ? notification->title : QStringLiteral("(empty)"))
+        .arg(index)
+        .arg(shown ? QString() : QStringLiteral(" (not the one shown)"));
+}
+
+QString HostSimulation::DropPresenter(int index)
+{
+    PresenterSlot& slot = presenters[size_t(index)];
+    if (!slot.presenter)
+        return CreatePresenter(index);
+    slot.presenter.reset();
+    slot.notification = nullptr;
+    if (slot.popup)
+        Retire(std::move(slot.popup));
+    slot.shownBefore.clear();
+    return QStringLiteral("drop presenter %1").arg(index);
+}
+
+QString HostSimulation::PresenterShow()
+{
+    return ShowOn(Pick(PresenterCount), PickForShow());
+}
+
+QString HostSimulation::PresenterHide()
+{
+    const int index = Pick(PresenterCount);
+    return HideOn(index, PickForHide(index));
+}
+
+QString HostSimulation::PresenterTimeout()
+{
+    const int index = Pick(PresenterCount);
+    PresenterSlot& slot = presenters[size_t(index)];
+    if (!slot.presenter)
+        return CreatePresenter(index);
+    slot.timeout = PickTimeout();
+    slot.presenter->SetAutoHideTimeout(slot.timeout);
+    return QStringLiteral("presenter %1: timeout %2 for later popups").arg(index).arg(slot.timeout);
+}
+
+QString HostSimulation::PresenterDrop()
+{
+    return DropPresenter(Pick(PresenterCount));
+}
+
+QString HostSimulation::PresenterClick()
+{
+    std::vector<int> candidates;
+    for (int i = 0; i < PresenterCount; ++i) {
+        const PresenterSlot& slot = presenters[size_t(i)];
+        if (slot.popup && slot.popup->model.IsVisible() && slot.popup->content)
+            candidates.push_back(i);
+    }
+    if (candidates.empty())
+        return StepAnimations();
+    const int index = candidates[size_t(Pick(int(candidates.size())))];
+    QWidget* content = presenters[size_t(index)].popup->content;
+
+    QAbstractButton* launch = nullptr;
+    QAbstractButton* remind = nullptr;
+    if (presenters[size_t(index)].flexible) {
+        launch = content->findChild<QPushButton*>();
+        remind = content->findChild<QToolButton*>(QStringLiteral("remindButton"));
+    } else {
+        launch = content->findChild<QPushButton*>(QStringLiteral("launchButton"));
+        remind = content->findChild<QPushButton*>(QStringLiteral("remindButton"));
+    }
+    Expect(launch && remind, QStringLiteral("content without its two buttons"));
+    if (!launch || !remind)
+        return QStringLiteral("click (no buttons)");
+    // A hidden button cannot be clicked.
+    const bool onLaunch = launch->isVisible() && Chance(50);
+    return RunContentAction(index, onLaunch ? launch : remind, Qt::LeftButton, true,
+        onLaunch ? Action::Launch : Action::RemindLater);
+}
+
+QString HostSimulation::FlexiblePress()
+{
+    std::vector<int> candidates;
+    for (int i = 0; i < PresenterCount; ++i) {
+        const PresenterSlot& slot = presenters[size_t(i)];
+        if (slot.flexible && slot.popup && slot.popup->model.IsVisible() && slot.popup->content)
+            candidates.push_back(i);
+    }
+    if (candidates.empty())
+        return StepAnimations();
+    const int index = candidates[size_t(Pick(int(candidates.size())))];
+    static const Qt::MouseButton buttons[]
+        = { Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton };
+    return RunContentAction(
+        index, presenters[size_t(index)].popup->content, buttons[Pick(4)], false, Action::Launch);
+}
+
+QString HostSimulation::RunContentAction(
+    int index, QWidget* target, Qt::MouseButton button, bool click, Action action)
+{
+    PresenterSlot& slot = presenters[size_t(index)];
+    Popup* popup = slot.popup.get();
+
+    PendingAction next;
+    next.notification = slot.notification;
+    next.action = action;
+    next.expected = button == Qt::LeftButton;
+    next.presenter = index;
+    next.other = (index + 1 + Pick(PresenterCount - 1)) % PresenterCount;
+    if (next.expected && Chance(50))
+        next.reaction = Reaction(1 + Pick(5));
+    pending = next;
+
+    contentInAction = popup->content;
+    if (click)
+        QTest::mouseClick(target, button);
+    else
+        QTest::mousePress(target, button, {}, QPoint(target->width() / 2, target->height() - 2));
+    contentInAction = nullptr;
+
+    const PendingAction done = *pending;
+    pending.reset();
+    QString what = QStringLiteral("%1 %2 on presenter %3's '%4'")
+                       .arg(click ? QStringLiteral("click") : QStringLiteral("press"))
+                       .arg(click                          ? target->objectName()
+                               : button == Qt::LeftButton  ? QStringLiteral("left")
+                               : button == Qt::RightButton ? QStringLiteral("right")
+                                                           : QStringLiteral("middle"))
+                       .arg(index)
+                       .arg(done.notification->title);
+    if (!done.expected)
+        return what;
+    Expect(done.ran, QStringLiteral("the action did not run"));
+    ++stats.actions;
+    // The content closes itself once its action returns; a popup withdrawn by the action
+    // slides nothing out any more.
+    if (slot.popup.get() == popup)
+        popup->model.ContentHidden();
+    return what + done.description;
+}
+
+void HostSimulation::OnAction(Notification* notification, Action action)
+{
+    const char* name = action == Action::Launch ? "Launch" : "RemindLater";
+    if (!pending || !pending->expected || pending->ran || pending->notification != notification
+        || pending->action != action) {
+        Expect(false,
+            QStringLiteral("unexpected %1 of '%2'").arg(QLatin1String(name), notification->title));
+        return;
+    }
+    pending->ran = true;
+    if (action == Action::Launch)
+        ++notification->launches;
+    else
+        ++notification->remindLaters;
+
+    const int index = pending->presenter;
+    const int other = pending->other;
+    QString what;
+    switch (pending->reaction) {
+    case Reaction::Nothing:
+        return;
+    case Reaction::ShowOnSamePresenter:
+        what = ShowOn(index, PickForShow());
+        break;
+    case Reaction::HideOnSamePresenter:
+        what = HideOn(index, presenters[size_t(index)].notification);
+        break;
+    case Reaction::DropSamePresenter:
+        what = DropPresenter(index);
+        break;
+    case Reaction::ShowOnOtherPresenter:
+        what = ShowOn(other, PickForShow());
+        break;
+    case Reaction::DropOtherPresenter:
+        what = presenters[size_t(other)].presenter ? DropPresenter(other) : QString();
+        break;
+    }
+    ++stats.reactions;
+    pending->description = QStringLiteral("; inside %1: %2").arg(QLatin1String(name), what);
+}
+
+QString HostSimulation::Hover()
+{
+    std::vector<Popup*> candidates;
+    for (Popup* popup : LivePopups()) {
+        if (popup->model.IsVisible())
+            candidates.push_back(popup);
+    }
+    if (candidates.empty())
+        return StepAnimations();
+    Popup* popup = candidates[size_t(Pick(int(candidates.size())))];
+    const bool enter = Chance(50);
+    SendHover(popup->window, enter ? QEvent::HoverEnter : QEvent::HoverLeave);
+    if (enter)
+        popup->model.HoverEnter();
+    else
+        popup->model.HoverLeave(operationStart);
+    return QStringLiteral("hover %1 the popup of %2")
+        .arg(enter ? QStringLiteral("enters") : QStringLiteral("leaves"))
+        .arg(popup->content ? popup->content->objectName() : QString());
+}
+
+// Bare popups
+
+QString HostSimulation::CreateBare(int index)
+{
+    BareSlot& slot = bares[size_t(index)];
+    static const QSize sizes[] = { { 200, 100 }, { 150, 80 }, { 320, 120 } };
+    const QSize size = sizes[Pick(3)];
+    const bool reused = slot.returnedContent && Chance(50);
+    QWidget* content = reused ? slot.returnedContent.release() : new QWidget;
+    slot.returnedContent.reset();
+    content->setObjectName(QStringLiteral("bare %1").arg(index));
+    content->setMinimumSize(size);
+    content->resize(size);
+    slot.ownsWidget = Chance(50);
+    slot.popup = std::make_unique<NotificationPopup>(content, slot.ownsWidget);
+
+    slot.record = std::make_unique<Popup>();
+    slot.record->window = content->parentWidget();
+    slot.record->content = content;
+    slot.record->minimum = size;
+    // The default of 10 s could come due in a long run: always set one.
+    const int timeout = PickTimeout();
+    slot.popup->SetAutoHideTimeout(timeout);
+    slot.record->model.SetAutoHideTimeout(timeout, operationStart);
+    slot.generation = -1;
+    if (Chance(70)) {
+        const int generation = ++lastGeneration;
+        slot.generation = generation;
+        slot.popup->SetOnClosedCallback([this, index, generation](CloseReason reason) {
+            bares[size_t(index)].reported.append({ generation, reason });
+        });
+    }
+    Expect(slot.record->window
+            && qstrcmp(slot.record->window->metaObject()->className(), PopupClass) == 0,
+        QStringLiteral("content not inside a popup window"));
+    return QStringLiteral("create bare popup %1 (%2x%3, %4, timeout %5%6)")
+        .arg(index)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(slot.ownsWidget ? QStringLiteral("owning") : QStringLiteral("not owning"))
+        .arg(timeout)
+        .arg(reused ? QStringLiteral(", content given back by its last popup") : QString());
+}
+
+QString HostSimulation::BareShow()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    slot.popup->SmoothShow();
+    slot.record->model.SmoothShow(operationStart);
+    return QStringLiteral("bare %1: SmoothShow").arg(index);
+}
+
+QString HostSimulation::BareHide()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    slot.popup->SmoothHide();
+    slot.record->model.SmoothHide();
+    return QStringLiteral("bare %1: SmoothHide").arg(index);
+}
+
+QString HostSimulation::BareTimeout()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    const int timeout = PickTimeout();
+    slot.popup->SetAutoHideTimeout(timeout);
+    slot.record->model.SetAutoHideTimeout(timeout, operationStart);
+    return QStringLiteral("bare %1: timeout %2").arg(index).arg(timeout);
+}
+
+QString HostSimulation::BareContentClose()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    slot.record->content->close();
+    slot.record->model.ContentHidden();
+    return QStringLiteral("bare %1: content closes itself").arg(index);
+}
+
+QString HostSimulation::BareCallback()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    if (Chance(30)) {
+        slot.popup->SetOnClosedCallback({});
+        slot.generation = -1;
+        return QStringLiteral("bare %1: callback removed").arg(index);
+    }
+    const int generation = ++lastGeneration;
+    slot.generation = generation;
+    slot.popup->SetOnClosedCallback([this, index, generation](CloseReason reason) {
+        bares[size_t(index)].reported.append({ generation, reason });
+    });
+    return QStringLiteral("bare %1: callback replaced").arg(index);
+}
+
+QString HostSimulation::BareDestroy()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    const QPointer<QWidget> content = slot.record->content;
+    mustBeGone.push_back(slot.record->window);
+    const bool wasVisible = slot.record->model.IsVisible();
+    slot.popup.reset();
+    slot.record.reset();
+    if (slot.ownsWidget) {
+        Expect(content.isNull(), QStringLiteral("owned content survived its popup"));
+    } else {
+        Expect(content && !content->parentWidget() && content->isHidden(),
+            QStringLiteral("content not given back parentless and hidden"));
+        if (content && Chance(50))
+            slot.returnedContent.reset(content.data());
+        else
+            delete content.data();
+    }
+    return QStringLiteral("bare %1: destroyed%2")
+        .arg(index)
+        .arg(wasVisible ? QStringLiteral(" while on screen") : QString());
+}
+
+// Time
+
+QString HostSimulation::StepAnimations()
+{
+    static const int durations[] = { 16, 50, 100, 250, 500, 1000, 1500 };
+    static const int ticks[] = { 16, 16, 33, 100 };
+    const int ms = durations[Pick(int(std::size(durations)))];
+    const int tick = ticks[Pick(int(std::size(ticks)))];
+    driver.Step(ms, tick);
+
+    for (int i = 0; i < PresenterCount + BareCount; ++i) {
+        Popup* popup = i < PresenterCount ? presenters[size_t(i)].popup.get()
+                                          : bares[size_t(i - PresenterCount)].record.get();
+        if (!popup)
+            continue;
+        const bool slidingOut = popup->model.GetState() == PopupModel::State::SlidingOut;
+        const CloseReason reason = popup->model.ReasonNow();
+        const PopupModel::SlideEnd end = popup->model.Advance(ms);
+        if (end == PopupModel::SlideEnd::Maybe) {
+            ++stats.slideEndsObserved;
+            popup->model.ResolveSlideEnd(slidingOut
+                    ? !popup->window->isVisible()
+                    : popup->window->geometry() == FullRectangle(popup->minimum));
+        }
+        if (slidingOut && !popup->model.IsVisible()) {
+            ++stats.slideOutsEnded;
+            if (i >= PresenterCount) {
+                BareSlot& slot = bares[size_t(i - PresenterCount)];
+                if (slot.generation >= 0) {
+                    slot.expected.append({ slot.generation, reason });
+                    ++stats.reports;
+                }
+            }
+        }
+    }
+    // Withdrawn popups are deleted with the posted events.
+    for (const auto& popup : withdrawn)
+        mustBeGone.push_back(popup->window);
+    withdrawn.clear();
+    return QStringLiteral("step %1 ms in ticks of %2").arg(ms).arg(tick);
+}
+
+QString HostSimulation::Wait()
+{
+    static const int durations[] = { 0, 5, 20 };
+    const int ms = durations[Pick(int(std::size(durations)))];
+    qint64 until = Now() + ms;
+    std::vector<Popup*> firing;
+    for (Popup* popup : LivePopups()) {
+        const PopupModel::Countdown& countdown = popup->model.GetCountdown();
+        if (!countdown.armed)
+            continue;
+        if (countdown.interval <= MaxShortTimeout) {
+            firing.push_back(popup);
+            until = std::max(until, countdown.latest + 1);
+        }
+    }
+    for (Popup* popup : LivePopups()) {
+        const PopupModel::Countdown& countdown = popup->model.GetCountdown();
+        Expect(
+            !countdown.armed || countdown.interval <= MaxShortTimeout || countdown.earliest > until,
+            QStringLiteral("a long countdown came due: this run is too long for its timeouts"));
+    }
+    const qint64 start = Now();
+    inWaitDebug = true;
+    while (Now() < until)
+        QTest::qWait(int(until - Now()));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EventlessAnimationDriver::DeliverPostedEvents();
+    inWaitDebug = false;
+    stats.waitedMs += int(Now() - start);
+
+    for (Popup* popup : firing) {
+        popup->model.CountdownFired();
+        ++stats.countdownsFired;
+    }
+    for (const auto& popup : withdrawn)
+        mustBeGone.push_back(popup->window);
+    withdrawn.clear();
+    return QStringLiteral("wait %1 ms: %2 countdowns fire").arg(ms).arg(firing.size());
+}
+
+// Checks
+
+std::vector<HostSimulation::Popup*> HostSimulation::LivePopups()
+{
+    std::vector<Popup*> popups;
+    for (PresenterSlot& slot : presenters) {
+        if (slot.popup)
+            popups.push_back(slot.popup.get());
+    }
+    for (BareSlot& slot : bares) {
+        if (slot.record)
+            popups.push_back(slot.record.get());
+    }
+    return popups;
+}
+
+void HostSimulation::Expect(bool condition, const QString& what)
+{
+    if (condition || !failure.isEmpty())
+        return;
+    QStringList lines;
+    lines << QStringLiteral("seed %1, operation #%2: %3").arg(seed).arg(operation).arg(what);
+    lines << QStringLiteral("repeat with NUVALET_STRESS_SEED=%1 NUVALET_STRESS_OPS=%2")
+                 .arg(seed)
+                 .arg(operation);
+    lines << QStringLiteral("last operations:");
+    for (const QString& line : recent)
+        lines << QStringLiteral("  ") + line;
+    failure = lines.join(QLatin1Char('\n'));
+}
+
+void HostSimulation::CheckPopup(Popup& popup, const QString& name)
+{
+    QWidget* window = popup.window;
+    Expect(popup.content && popup.content->parentWidget() == window,
+        name + QStringLiteral(": content no longer in its popup"));
+    if (!popup.content)
+        return;
+    const PopupModel& model = popup.model;
+    Expect(!model.GetCountdown().armed || model.IsVisible(),
+        name + QStringLiteral(": the model counts down on a hidden popup"));
+    Expect(window->isVisible() == model.IsVisible(),
+        name
+            + QStringLiteral(": %1, but expected %2")
+                  .arg(window->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"),
+                      QLatin1String(StateName(model.GetState()))));
+    if (!window->isVisible() || !model.IsVisible())
+        return;
+    Expect(popup.content->isVisible(), name + QStringLiteral(": content not visible"));
+
+    const QRect full = FullRectangle(popup.minimum);
+    const QRect g = window->geometry();
+    const QString shows = name
+        + QStringLiteral(" (%1): at %2, full %3")
+              .arg(QLatin1String(StateName(model.GetState())), Describe(g), Describe(full));
+    if (model.GetState() == PopupModel::State::Shown) {
+        Expect(g == full, shows);
+    } else if (model.AtSlideStart() && model.GetState() == PopupModel::State::SlidingOut) {
+        Expect(g == full, shows + QStringLiteral(": a slide-out starts from the full rectangle"));
+    } else {
+        // Right taskbar edge: the window grows to the left from the full rectangle's last
+        // column, and the platform may give a collapsed window a width of 1.
+        Expect(g.top() == full.top() && g.height() == full.height() && g.left() >= full.left()
+                && g.left() <= full.right()
+                && (g.right() == full.right() || g.right() == full.right() - 1),
+            shows);
+        if (model.AtSlideStart()) {
+            Expect(g.left() == full.right() && g.width() <= 1,
+                shows + QStringLiteral(": a slide-in starts collapsed"));
+        } else if (model.GetState() == PopupModel::State::SlidingIn) {
+            Expect(g.width() >= popup.lastWidth, shows + QStringLiteral(": slide-in shrank"));
+        } else {
+            Expect(g.width() <= popup.lastWidth, shows + QStringLiteral(": slide-out grew"));
+        }
+    }
+    popup.lastWidth = g.width();
+}
+
+void HostSimulation::CheckAll()
+{
+    Expect(warnings.isEmpty(), QStringLiteral("warning: ") + warnings.join(QLatin1Char('\n')));
+
+    QSet<QWidget*> expected;
+    for (Popup* popup : LivePopups()) {
+        Expect(!popup->window.isNull(), QStringLiteral("a live popup's window was deleted"));
+        expected.insert(popup->window);
+    }
+    for (const auto& popup : withdrawn) {
+        Expect(!popup->window.isNull(), QStringLiteral("a withdrawn popup was deleted too early"));
+        Expect(!popup->window || !popup->window->isVisible(),
+            QStringLiteral("a withdrawn popup is still visible"));
+        expected.insert(popup->window);
+    }
+    for (const QPointer<QWidget>& window : mustBeGone)
+        Expect(window.isNull(), QStringLiteral("a replaced or dropped popup was not deleted"));
+    mustBeGone.clear();
+    const QWidgetList windows = PopupWindows();
+    const QSet<QWidget*> actual(windows.begin(), windows.end());
+    Expect(actual == expected,
+        QStringLiteral("%1 popup windows, expected %2").arg(actual.size()).arg(expected.size()));
+    if (!failure.isEmpty())
+        return;
+
+    for (int i = 0; i < PresenterCount; ++i) {
+        if (presenters[size_t(i)].popup)
+            CheckPopup(*presenters[size_t(i)].popup, QStringLiteral("presenter %1's popup").arg(i));
+    }
+    for (int i = 0; i < BareCount; ++i) {
+        BareSlot& slot = bares[size_t(i)];
+        if (slot.record)
+            CheckPopup(*slot.record, QStringLiteral("bare popup %1").arg(i));
+        Expect(slot.reported == slot.expected,
+            QStringLiteral("bare popup %1 reported %2 closes, expected %3 (or other reasons)")
+                .arg(i)
+                .arg(slot.reported.size())
+                .arg(slot.expected.size()));
+    }
+
+    for (const auto& n : notifications) {
+        long references = n->host ? 1 : 0;
+        for (const PresenterSlot& slot : presenters) {
+            references += slot.notification == n.get() ? 1 : 0;
+            references += slot.popup && slot.popup->notification == n.get() ? 1 : 0;
+        }
+        for (const auto& popup : withdrawn)
+            references += popup->notification == n.get() ? 1 : 0;
+        Expect(n->object.use_count() == references,
+            QStringLiteral("'%1' has %2 references, expected %3")
+                .arg(n->title)
+                .arg(n->object.use_count())
+                .arg(references));
+        const std::shared_ptr<FakeNotification> fake = n->object.lock();
+        if (!fake)
+            continue;
+        const FakeNotification::Calls& calls = fake->calls;
+        Expect(calls.title == n->widgetsBuilt && calls.informativeMessage == n->widgetsBuilt
+                && calls.launchButtonText == n->widgetsBuilt
+                && calls.remindButtonText == n->widgetsBuilt
+                && calls.launchButtonVisible == n->widgetsBuilt,
+            QStringLiteral("'%1' queried %2 times for %3 widgets")
+                .arg(n->title)
+                .arg(calls.Queries())
+                .arg(n->widgetsBuilt));
+        Expect(calls.launch == n->launches && calls.remindLater == n->remindLaters,
+            QStringLiteral("'%1': %2 launches and %3 reminders, expected %4 and %5")
+                .arg(n->title)
+                .arg(calls.launch)
+                .arg(calls.remindLater)
+                .arg(n->launches)
+                .arg(n->remindLaters));
+    }
+}
+
+bool HostSimulation::TearDown()
+{
+    recent.push_back(QStringLiteral("tear down"));
+    for (int i = 0; i < PresenterCount; ++i) {
+        if (presenters[size_t(i)].presenter)
+            DropPresenter(i);
+    }
+    for (BareSlot& slot : bares) {
+        if (!slot.popup)
+            continue;
+        mustBeGone.push_back(slot.record->window);
+        slot.popup.reset();
+        slot.record.reset();
+        slot.returnedContent.reset();
+    }
+    EventlessAnimationDriver::DeliverPostedEvents();
+    for (const auto& popup : withdrawn)
+        mustBeGone.push_back(popup->window);
+    withdrawn.clear();
+    CheckAll();
+    Expect(PopupWindows().isEmpty(), QStringLiteral("popups left after tear-down"));
+    for (const auto& n : notifications) {
+        Expect(n->object.use_count() == (n->passing ? 0 : 1),
+            QStringLiteral("'%1' still referenced by the library").arg(n->title));
+    }
+    return failure.isEmpty();
+}
+
+QString HostSimulation::Failure() const
+{
+    return failure;
+}
+
+QString HostSimulation::Statistics() const
+{
+    return QStringLiteral("%1 operations: %2 actions (%3 calling back), %4 countdowns fired, "
+                          "%5 slide-outs ended, %6 close reports, %7 popups withdrawn from "
+                          "inside an action, %8 slide ends checked on screen, %9 ms waited")
+        .arg(operation)
+        .arg(stats.actions)
+        .arg(stats.reactions)
+        .arg(stats.countdownsFired)
+        .arg(stats.slideOutsEnded)
+        .arg(stats.reports)
+        .arg(stats.withdrawn)
+        .arg(stats.slideEndsObserved)
+        .arg(stats.waitedMs);
+}

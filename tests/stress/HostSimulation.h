@@ -1,0 +1,210 @@
+#ifndef NUVALET_HOSTSIMULATION_H
+#define NUVALET_HOSTSIMULATION_H
+
+#include "EventlessAnimationDriver.h"
+#include "PopupModel.h"
+
+#include <Nuvalet/IPresenter.h>
+#include <Nuvalet/NotificationPopup.h>
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+class FakeNotification;
+
+/**
+ * A host that drives the library at random: three presenters from the factory and three
+ * bare popups, shown, hidden, clicked, hovered, re-timed, destroyed and rebuilt, with
+ * actions that call back into the presenters, while the animation clock and real time
+ * move on. After every operation the library's windows, close reports and references to
+ * the notifications are compared with a reference model of what they should be.
+ *
+ * The library is inspected only as a host can: through its public API, the application's
+ * top-level widgets of the popup class, their content widgets, visibility and geometry.
+ *
+ * Real time passes only in Wait operations, the only ones that run the event loop; each
+ * lets every short countdown armed so far fire, and none of the long ones.
+ */
+class HostSimulation
+{
+public:
+    explicit HostSimulation(quint32 seed);
+    ~HostSimulation();
+    HostSimulation(const HostSimulation&) = delete;
+    HostSimulation& operator=(const HostSimulation&) = delete;
+
+    /** Runs one random operation and checks the outcome; false from the first divergence. */
+    bool RunOperation();
+    /** Drops every presenter and popup and checks that nothing is left behind. */
+    bool TearDown();
+
+    /** What diverged, with the seed and the operations that led there. */
+    QString Failure() const;
+    QString Statistics() const;
+
+private:
+    enum class Action
+    {
+        Launch,
+        RemindLater
+    };
+
+    /** What a host does from inside an action it was called for. */
+    enum class Reaction
+    {
+        Nothing,
+        ShowOnSamePresenter,
+        HideOnSamePresenter,
+        DropSamePresenter,
+        ShowOnOtherPresenter,
+        DropOtherPresenter
+    };
+
+    /** A notification of the host and what the library should have done with it. */
+    struct Notification
+    {
+        std::shared_ptr<FakeNotification> host; // empty once a passing one was shown
+        std::weak_ptr<FakeNotification> object;
+        QString title;
+        bool passing = false;
+        int widgetsBuilt = 0;
+        int launches = 0;
+        int remindLaters = 0;
+    };
+
+    /** A popup window found on the screen and what it should be doing. */
+    struct Popup
+    {
+        QPointer<QWidget> window;
+        QPointer<QWidget> content;
+        QSize minimum;
+        PopupModel model;
+        Notification* notification = nullptr; // what a presenter's content holds
+        int lastWidth = 0;
+    };
+
+    struct PresenterSlot
+    {
+        std::shared_ptr<Tarkel::Nuvalet::IPresenter> presenter;
+        int timeout = 0;
+        bool flexible = false;
+        QString name;
+        Notification* notification = nullptr;
+        std::unique_ptr<Popup> popup;
+        std::vector<Notification*> shownBefore;
+    };
+
+    struct BareSlot
+    {
+        std::unique_ptr<Tarkel::Nuvalet::NotificationPopup> popup;
+        std::unique_ptr<Popup> record;
+        std::unique_ptr<QWidget> returnedContent; // given back by a popup that did not own it
+        bool ownsWidget = false;
+        int generation = -1; // of the on-closed callback; -1 for none
+        QVector<QPair<int, Tarkel::Nuvalet::NotificationPopup::CloseReason>> reported;
+        QVector<QPair<int, Tarkel::Nuvalet::NotificationPopup::CloseReason>> expected;
+    };
+
+    struct PendingAction
+    {
+        Notification* notification = nullptr;
+        Action action = Action::Launch;
+        bool expected = true; // false: no action may run at all
+        Reaction reaction = Reaction::Nothing;
+        int presenter = 0;
+        int other = 0;
+        bool ran = false;
+        QString description; // of what the host did inside the action
+    };
+
+    static constexpr int PresenterCount = 3;
+    static constexpr int BareCount = 3;
+
+    QString RunRandomOperation();
+    QString PresenterShow();
+    QString PresenterHide();
+    QString PresenterTimeout();
+    QString PresenterClick();
+    QString FlexiblePress();
+    QString PresenterDrop();
+    QString Hover();
+    QString BareShow();
+    QString BareHide();
+    QString BareTimeout();
+    QString BareContentClose();
+    QString BareCallback();
+    QString BareDestroy();
+    QString StepAnimations();
+    QString Wait();
+
+    QString CreatePresenter(int index);
+    QString ShowOn(int index, Notification* notification);
+    QString HideOn(int index, Notification* notification);
+    QString DropPresenter(int index);
+    QString CreateBare(int index);
+    void Retire(std::unique_ptr<Popup> popup);
+    QString RunContentAction(
+        int index, QWidget* target, Qt::MouseButton button, bool click, Action action);
+    void OnAction(Notification* notification, Action action);
+
+    Notification* NewNotification(const QString& title, bool passing);
+    Notification* PickForShow();
+    Notification* PickForHide(int index);
+    int PickTimeout();
+    int Pick(int bound);
+    bool Chance(int percent);
+    qint64 Now() const;
+
+    std::vector<Popup*> LivePopups();
+    void CheckAll();
+    void CheckPopup(Popup& popup, const QString& name);
+    void Expect(bool condition, const QString& what);
+
+    const quint32 seed;
+    std::mt19937 random;
+    EventlessAnimationDriver driver;
+    QElapsedTimer clock;
+    QString previousStyleSheet;
+
+    std::vector<std::unique_ptr<Notification>> notifications;
+    std::vector<Notification*> pool;
+    std::vector<Notification*> twins;
+    std::array<PresenterSlot, PresenterCount> presenters;
+    std::array<BareSlot, BareCount> bares;
+    std::vector<std::unique_ptr<Popup>> withdrawn; // hidden, deleted from the event loop
+    std::vector<QPointer<QWidget>> mustBeGone;
+
+    std::optional<PendingAction> pending;
+    QWidget* contentInAction = nullptr;
+    qint64 operationStart = 0;
+    int operation = 0;
+    int passingCount = 0;
+    int lastGeneration = 0;
+    std::deque<QString> recent;
+    QString failure;
+
+    struct
+    {
+        int countdownsFired = 0;
+        int slideOutsEnded = 0;
+        int reports = 0;
+        int slideEndsObserved = 0;
+        int actions = 0;
+        int reactions = 0;
+        int withdrawn = 0;
+        int waitedMs = 0;
+    } stats;
+};
+
+#endif // NUVALET_HOSTSIMULATION_H
