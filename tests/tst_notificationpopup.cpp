@@ -153,6 +153,7 @@ private Q_SLOTS:
     void closeReason_data();
     void closeReason();
     void reportsOncePerHide();
+    void closedBySystemReportsNothing();
     void callbackChangedDuringSlideOut_data();
     void callbackChangedDuringSlideOut();
     void newSlideOutStartsFromFullRectangle_data();
@@ -353,6 +354,26 @@ void NotificationPopupTest::reportsOncePerHide()
         QVERIFY(!t.window->isVisible());
         QCOMPARE(t.reasons.size(), hides);
     }
+}
+
+// Qt 6's QCoreApplication::quit() closes every window, and a window system may close one:
+// neither is a close of the host's notification, in Qt 5 or Qt 6.
+void NotificationPopupTest::closedBySystemReportsNothing()
+{
+    PopupUnderTest t;
+    t.popup->SmoothShow();
+    driver->Step(500);
+    QVERIFY(t.window->close());
+    QVERIFY(!t.window->isVisible());
+    driver->Step(1000);
+    QVERIFY(t.reasons.isEmpty());
+
+    // Shown again, the popup reports its next hide as usual.
+    t.popup->SmoothShow();
+    driver->Step(1000);
+    t.popup->SmoothHide();
+    driver->Step(1000);
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 void NotificationPopupTest::callbackChangedDuringSlideOut_data()
