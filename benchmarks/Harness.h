@@ -17,7 +17,8 @@ namespace Tarkel::Nuvalet::Benchmarks {
 struct NotificationTexts
 {
     QString title = QStringLiteral("Backup finished");
-    QString message = QStringLiteral("All 1,204 files were copied to the external disk in 3 minutes.");
+    QString message
+        = QStringLiteral("All 1,204 files were copied to the external disk in 3 minutes.");
     QString launch = QStringLiteral("Open folder");
     QString remind = QStringLiteral("Remind me later");
 };

@@ -10,7 +10,6 @@
 #include <QFrame>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -109,9 +108,8 @@ void Live(benchmark::State& state, const ShowFunction& showAll)
         const std::size_t live = SettledHeap();
         windows.clear();
         Settle();
-        state.counters["heap_per_popup"] = benchmark::Counter(
-            Signed(live, none) / LivePopups, benchmark::Counter::kDefaults,
-            benchmark::Counter::kIs1024);
+        state.counters["heap_per_popup"] = benchmark::Counter(Signed(live, none) / LivePopups,
+            benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     }
 }
 

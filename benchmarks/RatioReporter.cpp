@@ -31,7 +31,7 @@ std::string Ratio(double library, double floor)
 } // namespace
 
 RatioReporter::RatioReporter()
-    : benchmark::ConsoleReporter(OO_Tabular)
+    : benchmark::ConsoleReporter(OO_None)
 { }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
@@ -71,8 +71,8 @@ void RatioReporter::PrintPairs(std::ostream& out) const
         const Run& floor = found->second;
         std::string name = key;
         name.erase(tag, LibraryTag.size());
-        out << "  " << name << ":  wall " << Ratio(library.GetAdjustedRealTime(), floor.GetAdjustedRealTime())
-            << ", cpu "
+        out << "  " << name << ":  wall "
+            << Ratio(library.GetAdjustedRealTime(), floor.GetAdjustedRealTime()) << ", cpu "
             << Ratio(library.GetAdjustedCPUTime(), floor.GetAdjustedCPUTime());
         for (const auto& [counter, value] : library.counters) {
             const auto other = floor.counters.find(counter);
@@ -89,7 +89,8 @@ void RatioReporter::PrintScale(std::ostream& out) const
         const auto single = results.find(prefix + "1");
         if (single == results.end())
             continue;
-        out << "\n" << prefix.substr(0, prefix.size() - 1)
+        out << "\n"
+            << prefix.substr(0, prefix.size() - 1)
             << ": time per operation against one presenter\n";
         for (const auto& [key, run] : results) {
             if (key.compare(0, prefix.size(), prefix) != 0)

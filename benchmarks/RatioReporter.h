@@ -2,7 +2,6 @@
 #define NUVALET_RATIOREPORTER_H
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <string>
 

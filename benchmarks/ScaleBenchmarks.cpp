@@ -9,7 +9,6 @@
 #include <QFrame>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>

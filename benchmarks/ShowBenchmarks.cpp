@@ -7,9 +7,9 @@
 #include <Nuvalet/PresenterFactory.h>
 
 #include <QFrame>
+#include <QPropertyAnimation>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
@@ -104,9 +104,33 @@ void WithFloor(benchmark::State& state, const Measure& measure)
     Settle();
 }
 
+// The floor with the library's slide-in: the same animation from the same collapsed
+// rectangle, so that the window is exposed at the same first animation tick.
+template <typename Measure>
+void WithSlidingFloor(benchmark::State& state, const Measure& measure)
+{
+    const NotificationTexts texts;
+    std::unique_ptr<QFrame> frame;
+    measure(state, [&] {
+        frame.reset();
+        frame.reset(CreateHandMadePopup(texts));
+        const QRect full = HandMadeFullRect(HandMadeContentSize);
+        auto* animation
+            = new QPropertyAnimation(frame.get(), QByteArrayLiteral("geometry"), frame.get());
+        animation->setDuration(1000);
+        animation->setStartValue(HandMadeCollapsedRect(full));
+        animation->setEndValue(full);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        frame->show();
+    });
+    frame.reset();
+    Settle();
+}
+
 void Show_Library(benchmark::State& state)
 {
-    WithLibrary(state, [](auto& s, const auto& show) { ShowUntilExposed(s, "Show_Library", show); });
+    WithLibrary(
+        state, [](auto& s, const auto& show) { ShowUntilExposed(s, "Show_Library", show); });
 }
 
 void Show_Floor(benchmark::State& state)
@@ -114,9 +138,22 @@ void Show_Floor(benchmark::State& state)
     WithFloor(state, [](auto& s, const auto& show) { ShowUntilExposed(s, "Show_Floor", show); });
 }
 
+void ShowSliding_Library(benchmark::State& state)
+{
+    WithLibrary(
+        state, [](auto& s, const auto& show) { ShowUntilExposed(s, "ShowSliding_Library", show); });
+}
+
+void ShowSliding_Floor(benchmark::State& state)
+{
+    WithSlidingFloor(
+        state, [](auto& s, const auto& show) { ShowUntilExposed(s, "ShowSliding_Floor", show); });
+}
+
 void ShowCall_Library(benchmark::State& state)
 {
-    WithLibrary(state, [](auto& s, const auto& show) { ShowCallOnly(s, "ShowCall_Library", show); });
+    WithLibrary(
+        state, [](auto& s, const auto& show) { ShowCallOnly(s, "ShowCall_Library", show); });
 }
 
 void ShowCall_Floor(benchmark::State& state)
@@ -128,5 +165,10 @@ void ShowCall_Floor(benchmark::State& state)
 
 BENCHMARK(Show_Library)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 BENCHMARK(Show_Floor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(ShowSliding_Library)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
+BENCHMARK(ShowSliding_Floor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 BENCHMARK(ShowCall_Library)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 BENCHMARK(ShowCall_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);

@@ -11,7 +11,6 @@
 #include <QPropertyAnimation>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -121,8 +120,11 @@ void Slide_Library(benchmark::State& state, Taskbar taskbar)
         QWidget* window = VisiblePopupWindow();
         Slide in;
         Slide out;
-        const bool slid = window && MeasureSlide(window, [window] { return RunningAnimation(window); }, in)
-            && MeasureSlide(window,
+        const bool slid = window
+            && MeasureSlide(
+                window, [window] { return RunningAnimation(window); }, in)
+            && MeasureSlide(
+                window,
                 [&] {
                     presenter->Hide(notification);
                     return RunningAnimation(window);
@@ -169,8 +171,10 @@ void Slide_Floor(benchmark::State& state, Taskbar taskbar)
         window->show();
         Slide in;
         Slide out;
-        const bool slid = MeasureSlide(window, [window] { return RunningAnimation(window); }, in)
-            && MeasureSlide(window, [&] { return slide(full, collapsed, true); }, out)
+        const bool slid = MeasureSlide(
+                              window, [window] { return RunningAnimation(window); }, in)
+            && MeasureSlide(
+                window, [&] { return slide(full, collapsed, true); }, out)
             && !window->isVisible();
         if (!slid) {
             state.SkipWithError("the frame did not slide in and out");

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 
 #ifndef NUVALET_BUILD_TYPE

@@ -93,7 +93,7 @@ if ! valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$RUNTI
     cat "$RUNTIME/run.log" >&2
     exit 1
 fi
-grep -E '^(Show|ShowCall|Slide|Scale)_(Library|Floor)/' "$RUNTIME/run.log" || true
+grep -E '^(Show|ShowCall|ShowSliding|Slide|Scale)_(Library|Floor)/' "$RUNTIME/run.log" || true
 echo
 for dump in $(cd "$RUNTIME" && find . -maxdepth 1 -name 'cg.*.*' | sed 's|^\./||' | sort -t. -k3 -n); do
     label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$RUNTIME/$dump")

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QMap>
 #include <QTest>
 #include <QToolButton>
 #include <QPropertyAnimation>
@@ -249,7 +250,9 @@ bool HostSimulation::RunOperation()
 {
     ++operation;
     operationStart = Now();
+    QElapsedTimer dbgT; dbgT.start();
     const QString what = RunRandomOperation();
+    const qint64 dbgOp = dbgT.nsecsElapsed();
 
     recent.push_back(QStringLiteral("#%1 %2").arg(operation).arg(what));
     if (recent.size() > RecentOperations)
@@ -260,6 +263,10 @@ bool HostSimulation::RunOperation()
         popup->model.SettleCountdown(end);
     if (failure.isEmpty())
         CheckAll();
+    static QMap<QString, QPair<qint64, qint64>> dbgStats;
+    QString key = what.section(QLatin1Char(' '), 0, 1);
+    dbgStats[key].first += dbgOp; dbgStats[key].second += dbgT.nsecsElapsed() - dbgOp;
+    if (operation % 1000 == 0) { for (auto it = dbgStats.begin(); it != dbgStats.end(); ++it) fprintf(stderr, "DEBUG %-30s op %8lld ms check %8lld ms\n", qPrintable(it.key()), it.value().first / 1000000, it.value().second / 1000000); }
     return failure.isEmpty();
 }
 
