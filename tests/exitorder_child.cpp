@@ -1,6 +1,7 @@
 // A host that keeps its presenter or popup in a global and leaves main() with it, so
 // that the popup outlives the QApplication. Run by tst_exitorder, one mode per run.
 #include "FakeNotification.h"
+#include "PopupInspection.h"
 
 #include <Nuvalet/NotificationPopup.h>
 #include <Nuvalet/PresenterFactory.h>
@@ -45,12 +46,8 @@ bool actionPopupDestroyed = false;
 
 QWidget* FindPopup()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qstrcmp(window->metaObject()->className(), "Tarkel::Nuvalet::NotificationPopup") == 0)
-            return window;
-    }
-    return nullptr;
+    const QWidgetList popups = PopupInspection::Windows();
+    return popups.isEmpty() ? nullptr : popups.first();
 }
 
 void ShowPopup()

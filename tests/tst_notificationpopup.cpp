@@ -1,3 +1,4 @@
+#include "PopupInspection.h"
 #include "TestAnimationDriver.h"
 
 #include <Nuvalet/NotificationPopup.h>
@@ -24,19 +25,6 @@ Q_DECLARE_METATYPE(NotificationPopup::CloseReason)
 namespace {
 
 const QSize ContentMinimum(200, 100);
-
-// The popup's QFrame base is private: a host reaches its window through the content
-// widget or the application's list of top-level widgets.
-QList<QWidget*> PopupWindows()
-{
-    QList<QWidget*> windows;
-    const auto topLevels = QApplication::topLevelWidgets();
-    for (QWidget* widget : topLevels) {
-        if (widget->metaObject() == &NotificationPopup::staticMetaObject)
-            windows.append(widget);
-    }
-    return windows;
-}
 
 QList<QPropertyAnimation*> RunningSlides(const QWidget* window)
 {
@@ -198,7 +186,7 @@ void NotificationPopupTest::init()
 
 void NotificationPopupTest::cleanup()
 {
-    QVERIFY(PopupWindows().isEmpty());
+    QVERIFY(PopupInspection::Windows().isEmpty());
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
@@ -211,7 +199,7 @@ void NotificationPopupTest::form()
 
     QWidget* window = content->parentWidget();
     QVERIFY(window);
-    QCOMPARE(PopupWindows(), QList<QWidget*> { window });
+    QCOMPARE(PopupInspection::Windows(), QList<QWidget*> { window });
     QCOMPARE(window->metaObject()->className(), "Tarkel::Nuvalet::NotificationPopup");
     QVERIFY(window->inherits("Tarkel::Nuvalet::NotificationPopup"));
     QCOMPARE(content->window(), window);
@@ -666,7 +654,7 @@ void NotificationPopupTest::destruction()
     t.popup.reset();
     QVERIFY(t.window.isNull());
     QVERIFY(slide.isNull());
-    QVERIFY(PopupWindows().isEmpty());
+    QVERIFY(PopupInspection::Windows().isEmpty());
     if (ownsWidget) {
         QVERIFY(t.content.isNull());
     } else {
@@ -700,7 +688,7 @@ void NotificationPopupTest::nullContent()
     int reports = 0;
     {
         NotificationPopup popup(nullptr, ownsWidget);
-        const auto windows = PopupWindows();
+        const auto windows = PopupInspection::Windows();
         QCOMPARE(windows.size(), 1);
         QWidget* window = windows.first();
         popup.SetOnClosedCallback([&reports](NotificationPopup::CloseReason) { ++reports; });

@@ -1,4 +1,5 @@
 #include "FakeNotification.h"
+#include "PopupInspection.h"
 #include "TestAnimationDriver.h"
 
 #include <Nuvalet/IPresenter.h>
@@ -21,7 +22,6 @@ using Tarkel::Nuvalet::Presenter::Factory;
 
 namespace {
 
-constexpr char PopupClass[] = "Tarkel::Nuvalet::NotificationPopup";
 constexpr char StandardClass[] = "Tarkel::Nuvalet::Presenter::NotificationWidget";
 constexpr char FlexibleClass[] = "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget";
 
@@ -60,55 +60,21 @@ enum class HiddenNotification
     Previous
 };
 
-// Every popup alive, shown or not.
-QWidgetList Popups()
-{
-    QWidgetList popups;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qstrcmp(window->metaObject()->className(), PopupClass) == 0)
-            popups.append(window);
-    }
-    return popups;
-}
-
-QWidget* Content(QWidget* popup)
-{
-    const auto children = popup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        const char* className = child->metaObject()->className();
-        if (qstrcmp(className, StandardClass) == 0 || qstrcmp(className, FlexibleClass) == 0)
-            return child;
-    }
-    return nullptr;
-}
-
-QPropertyAnimation* RunningSlide(QWidget* popup)
-{
-    const auto animations
-        = popup->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation* animation : animations) {
-        if (animation->state() == QAbstractAnimation::Running)
-            return animation;
-    }
-    return nullptr;
-}
-
 // Only for popups of the standard widget, which has a size of its own: a flexible
 // widget without a style sheet is 0 by 0 and collapses to the same empty rectangle.
 bool IsSlidingOut(QWidget* popup)
 {
-    const QPropertyAnimation* slide = RunningSlide(popup);
+    const QPropertyAnimation* slide = PopupInspection::RunningSlide(popup);
     return slide && slide->endValue().toRect().isEmpty() && !slide->startValue().toRect().isEmpty();
 }
 
 // Shows the notification and returns the one popup that this made, or null.
 QWidget* ShowPopup(IPresenter& presenter, const std::shared_ptr<INotification>& notification)
 {
-    const QWidgetList before = Popups();
+    const QWidgetList before = PopupInspection::Windows();
     presenter.Show(notification);
     QWidget* made = nullptr;
-    const QWidgetList after = Popups();
+    const QWidgetList after = PopupInspection::Windows();
     for (QWidget* popup : after) {
         if (before.contains(popup))
             continue;
@@ -133,7 +99,7 @@ bool ContrastCountdownElapsed()
 // The button or widget the user presses for the trigger.
 QWidget* TriggerWidget(QWidget* popup, Trigger trigger)
 {
-    QWidget* content = Content(popup);
+    QWidget* content = PopupInspection::Content(popup);
     if (!content)
         return nullptr;
     switch (trigger) {
@@ -204,17 +170,17 @@ void PresenterTest::BringTo(PopupState state, IPresenter& presenter,
     switch (state) {
     case PopupState::SlidingIn:
         driver.Step(SlideDuration / 2);
-        QVERIFY(RunningSlide(popup));
+        QVERIFY(PopupInspection::RunningSlide(popup));
         break;
     case PopupState::OnScreen:
         driver.Step(SlideDuration);
-        QVERIFY(!RunningSlide(popup));
+        QVERIFY(!PopupInspection::RunningSlide(popup));
         break;
     case PopupState::SlidingOut:
         driver.Step(SlideDuration);
         presenter.Hide(notification);
         driver.Step(SlideDuration / 2);
-        QVERIFY(RunningSlide(popup));
+        QVERIFY(PopupInspection::RunningSlide(popup));
         break;
     case PopupState::Hidden:
         driver.Step(SlideDuration);
@@ -265,7 +231,7 @@ void PresenterTest::cleanup()
     // Every popup must go with its presenter, or with the event loop when it was let go
     // from inside an action.
     TestAnimationDriver::FlushPostedEvents();
-    const QWidgetList left = Popups();
+    const QWidgetList left = PopupInspection::Windows();
     // Deleted so that one fault fails one test, not every later one.
     qDeleteAll(left);
     QVERIFY(left.isEmpty());
@@ -330,18 +296,18 @@ void PresenterTest::factoryTable()
     const auto notification = std::make_shared<FakeNotification>();
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
-    const QWidget* content = Content(popup);
+    const QWidget* content = PopupInspection::Content(popup);
     QVERIFY(content);
     QCOMPARE(QByteArray(content->metaObject()->className()), widgetClass);
     QCOMPARE(content->objectName(), objectName);
 
     driver.Step(SlideDuration);
     QVERIFY(popup->isVisible());
-    QVERIFY(!RunningSlide(popup));
+    QVERIFY(!PopupInspection::RunningSlide(popup));
 
     // Slid in, the popup animates again only if its countdown made it slide out.
     QVERIFY(ContrastCountdownElapsed());
-    QCOMPARE(RunningSlide(popup) != nullptr, hidesItself);
+    QCOMPARE(PopupInspection::RunningSlide(popup) != nullptr, hidesItself);
     driver.Step(SlideDuration);
     QVERIFY(popup);
     QCOMPARE(popup->isVisible(), !hidesItself);
@@ -366,11 +332,11 @@ void PresenterTest::presentersAreIndependent()
     driver.Step(SlideDuration);
     QVERIFY(firstPopup);
     QVERIFY(firstPopup->isVisible());
-    QVERIFY(!RunningSlide(firstPopup));
-    QCOMPARE(Popups().size(), 2);
+    QVERIFY(!PopupInspection::RunningSlide(firstPopup));
+    QCOMPARE(PopupInspection::Windows().size(), 2);
 
     second.reset();
-    QCOMPARE(Popups(), QWidgetList { firstPopup.data() });
+    QCOMPARE(PopupInspection::Windows(), QWidgetList { firstPopup.data() });
     QVERIFY(firstPopup->isVisible());
     QCOMPARE(a.use_count(), 3);
 }
@@ -435,7 +401,7 @@ void PresenterTest::showReplacesThePopupAtOnce()
     const QPointer<QWidget> second = ShowPopup(*presenter, notification);
     QVERIFY(second);
     QVERIFY(!first);
-    QCOMPARE(Popups(), QWidgetList { second.data() });
+    QCOMPARE(PopupInspection::Windows(), QWidgetList { second.data() });
     QVERIFY(second->isVisible());
     // Each Show built a widget of its own, which read the notification once.
     QCOMPARE(notification->calls.Queries(), 10);
@@ -454,16 +420,16 @@ void PresenterTest::showWithoutNotificationIsIgnored()
 {
     const auto presenter = Factory::GetInstance().CreatePresenter(QString());
     presenter->Show({});
-    QVERIFY(Popups().isEmpty());
+    QVERIFY(PopupInspection::Windows().isEmpty());
 
     const auto notification = std::make_shared<FakeNotification>();
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
     driver.Step(SlideDuration);
     presenter->Show({});
-    QCOMPARE(Popups(), QWidgetList { popup.data() });
+    QCOMPARE(PopupInspection::Windows(), QWidgetList { popup.data() });
     QVERIFY(popup->isVisible());
-    QVERIFY(!RunningSlide(popup));
+    QVERIFY(!PopupInspection::RunningSlide(popup));
     QCOMPARE(notification.use_count(), 3);
 
     // Still the notification shown.
@@ -494,7 +460,7 @@ void PresenterTest::hideOfAnotherNotificationDoesNothing()
     case HiddenNotification::BeforeAnyShow:
         argument = shown;
         presenter->Hide(argument);
-        QVERIFY(Popups().isEmpty());
+        QVERIFY(PopupInspection::Windows().isEmpty());
         break;
     case HiddenNotification::Empty:
         argument.reset();
@@ -511,9 +477,9 @@ void PresenterTest::hideOfAnotherNotificationDoesNothing()
 
     if (hidden != HiddenNotification::BeforeAnyShow) {
         presenter->Hide(argument);
-        QVERIFY(!RunningSlide(popup));
+        QVERIFY(!PopupInspection::RunningSlide(popup));
         driver.Step(SlideDuration);
-        QCOMPARE(Popups(), QWidgetList { popup.data() });
+        QCOMPARE(PopupInspection::Windows(), QWidgetList { popup.data() });
         QVERIFY(popup->isVisible());
     }
 
@@ -599,7 +565,7 @@ void PresenterTest::destroyingThePresenterRemovesThePopup()
 
     presenter.reset();
     QVERIFY(!popup);
-    QVERIFY(Popups().isEmpty());
+    QVERIFY(PopupInspection::Windows().isEmpty());
     QCOMPARE(notification.use_count(), 1);
     // The slide that ran went with the popup.
     driver.Step(SlideDuration);
@@ -701,7 +667,7 @@ void PresenterTest::reentrantAction()
     switch (action) {
     case HostAction::ShowAnother: {
         QVERIFY(!popup || !popup->isVisible());
-        QWidgetList others = Popups();
+        QWidgetList others = PopupInspection::Windows();
         others.removeAll(popup.data());
         QCOMPARE(others.size(), 1);
         const QPointer<QWidget> replacement = others.constFirst();
@@ -709,7 +675,7 @@ void PresenterTest::reentrantAction()
 
         TestAnimationDriver::FlushPostedEvents();
         QVERIFY(!popup);
-        QCOMPARE(Popups(), QWidgetList { replacement.data() });
+        QCOMPARE(PopupInspection::Windows(), QWidgetList { replacement.data() });
         QCOMPARE(notification.use_count(), 1);
         QCOMPARE(another.use_count(), 3);
         // The replaced content closed after the action: that must not reach the new popup.
@@ -722,7 +688,7 @@ void PresenterTest::reentrantAction()
     case HostAction::HideShown:
         QVERIFY(popup);
         QVERIFY(popup->isVisible());
-        QVERIFY(RunningSlide(popup));
+        QVERIFY(PopupInspection::RunningSlide(popup));
         driver.Step(SlideDuration);
         QVERIFY(popup);
         QVERIFY(!popup->isVisible());
@@ -733,7 +699,7 @@ void PresenterTest::reentrantAction()
         QVERIFY(!popup || !popup->isVisible());
         TestAnimationDriver::FlushPostedEvents();
         QVERIFY(!popup);
-        QVERIFY(Popups().isEmpty());
+        QVERIFY(PopupInspection::Windows().isEmpty());
         if (notification)
             QCOMPARE(notification.use_count(), 1);
         QVERIFY(weakNotification.use_count() == (notification ? 1 : 0));
