@@ -9,8 +9,12 @@
 #include <QCoreApplication>
 #include <QFrame>
 
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,12 +23,31 @@ using namespace Tarkel::Nuvalet;
 using namespace Tarkel::Nuvalet::Benchmarks;
 
 constexpr int EarlyCycles = 100;
-constexpr int LateCycles = 10000;
+constexpr int LateCycles = 50000;
+constexpr int CheckpointCycles = 5000;
 constexpr int LivePopups = 50;
 
 double Signed(std::size_t after, std::size_t before)
 {
     return static_cast<double>(after) - static_cast<double>(before);
+}
+
+// Least-squares slope of (cycle, heap) readings.
+double Slope(const std::vector<std::pair<double, double>>& readings)
+{
+    const double n = static_cast<double>(readings.size());
+    double sumX = 0;
+    double sumY = 0;
+    double sumXX = 0;
+    double sumXY = 0;
+    for (const auto& [x, y] : readings) {
+        sumX += x;
+        sumY += y;
+        sumXX += x * x;
+        sumXY += x * y;
+    }
+    const double denominator = n * sumXX - sumX * sumX;
+    return denominator != 0 ? (n * sumXY - sumX * sumY) / denominator : 0;
 }
 
 // The heap with the last window fully shown and every queued event handled, so that two
@@ -44,6 +67,9 @@ void Cycles(benchmark::State& state, const ShowFunction& show)
         return;
     }
     for (auto _ : state) {
+        // Readings every CheckpointCycles as well: a leak grows with the cycles, while Qt's
+        // hashes and caches move the heap up and down by some KiB.
+        std::vector<std::pair<double, double>> readings;
         std::size_t early = 0;
         for (int cycle = 1; cycle <= LateCycles; ++cycle) {
             show();
@@ -51,14 +77,22 @@ void Cycles(benchmark::State& state, const ShowFunction& show)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (cycle == EarlyCycles)
                 early = SettledHeap();
+            if (cycle % CheckpointCycles == 0)
+                readings.emplace_back(cycle, static_cast<double>(SettledHeap()));
+            if (cycle % CheckpointCycles == 0) { struct mallinfo2 mi = mallinfo2(); std::fprintf(stderr, "DEBUG %d %.0f uord=%zu hblkhd=%zu hblks=%zu arena=%zu\n", cycle, readings.back().second, mi.uordblks, mi.hblkhd, mi.hblks, mi.arena); }
         }
-        const std::size_t late = SettledHeap();
-        using benchmark::Counter;
-        state.counters["heap_after_100"]
-            = Counter(static_cast<double>(early), Counter::kDefaults, Counter::kIs1024);
-        state.counters["heap_after_10000"]
-            = Counter(static_cast<double>(late), Counter::kDefaults, Counter::kIs1024);
+        const std::size_t late = static_cast<std::size_t>(readings.back().second);
+        state.counters["heap_bytes_after_100"] = static_cast<double>(early);
+        state.counters["heap_bytes_after_10000"] = static_cast<double>(late);
         state.counters["growth_bytes"] = Signed(late, early);
+        state.counters["slope_bytes_per_cycle"] = Slope(readings);
+        double low = readings.front().second;
+        double high = low;
+        for (const auto& reading : readings) {
+            low = std::min(low, reading.second);
+            high = std::max(high, reading.second);
+        }
+        state.counters["spread_bytes"] = high - low;
     }
 }
 

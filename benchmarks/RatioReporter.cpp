@@ -71,13 +71,28 @@ void RatioReporter::PrintPairs(std::ostream& out) const
         const Run& floor = found->second;
         std::string name = key;
         name.erase(tag, LibraryTag.size());
-        out << "  " << name << ":  wall "
-            << Ratio(library.GetAdjustedRealTime(), floor.GetAdjustedRealTime()) << ", cpu "
-            << Ratio(library.GetAdjustedCPUTime(), floor.GetAdjustedCPUTime());
+        out << "  " << name << ":";
+        const char* separator = " ";
+        const auto print = [&](const std::string& figure, const std::string& value) {
+            out << separator << figure << ' ' << value;
+            separator = ", ";
+        };
+        // The memory figures are counters; a manual time is the figure, the loop's CPU is not.
+        const bool timed = key.compare(0, 7, "Memory_") != 0;
+        const bool manual = library.run_name.time_type.find("manual") != std::string::npos;
+        if (timed)
+            print("wall", Ratio(library.GetAdjustedRealTime(), floor.GetAdjustedRealTime()));
+        if (timed && !manual)
+            print("cpu", Ratio(library.GetAdjustedCPUTime(), floor.GetAdjustedCPUTime()));
         for (const auto& [counter, value] : library.counters) {
             const auto other = floor.counters.find(counter);
-            if (other != floor.counters.end())
-                out << ", " << counter << " " << Ratio(value, other->second);
+            if (other == floor.counters.end())
+                continue;
+            // A difference of bytes reads better as two numbers than as a ratio.
+            if (counter.find("bytes") != std::string::npos)
+                print(counter, Format("%.6g", value) + " vs " + Format("%.6g", other->second));
+            else
+                print(counter, Ratio(value, other->second));
         }
         out << '\n';
     }

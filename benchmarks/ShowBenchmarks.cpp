@@ -65,11 +65,14 @@ void ShowCallOnly(benchmark::State& state, const char* name, const ShowFunction&
 {
     if (!WarmUp(state, show))
         return;
+    double cpu = 0;
     for (auto _ : state) {
         const double start = WallSeconds();
+        const double startCpu = ProcessCpuSeconds();
         ResumeCounting();
         show();
         PauseCounting();
+        cpu += ProcessCpuSeconds() - startCpu;
         state.SetIterationTime(WallSeconds() - start);
         if (!ProcessUntilExposed(1)) {
             state.SkipWithError("the window was never exposed");
@@ -77,6 +80,8 @@ void ShowCallOnly(benchmark::State& state, const char* name, const ShowFunction&
         }
     }
     DumpCount(name, static_cast<double>(state.iterations()));
+    state.counters["cpu_us_per_call"]
+        = benchmark::Counter(cpu * 1e6, benchmark::Counter::kAvgIterations);
 }
 
 template <typename Measure>

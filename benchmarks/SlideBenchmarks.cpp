@@ -36,9 +36,9 @@ struct SlideFigures
 struct Slide
 {
     int steps = 0;
-    double switches = 0;
     int ticks = 0;
     double cpu = 0;
+    double switches = 0;
     double wall = 0;
 };
 
@@ -53,8 +53,10 @@ bool MeasureSlide(QWidget* window, const Start& start, Slide& slide)
     const double wall = WallSeconds();
     const double switches = ContextSwitches();
     QPropertyAnimation* animation = start();
-    if (!animation)
+    if (!animation) {
+        PauseCounting();
         return false;
+    }
     bool finished = false;
     QObject::connect(
         animation, &QVariantAnimation::valueChanged, &counter, [&slide] { ++slide.ticks; });

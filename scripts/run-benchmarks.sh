@@ -81,7 +81,7 @@ echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 if [ "$CALLGRIND" = 0 ]; then
-    "$BENCHMARKS" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    "$BENCHMARKS" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
         --benchmark_display_aggregates_only=true "$@"
     exit 0
 fi

@@ -1,6 +1,7 @@
 #include "HostSimulation.h"
 
 #include "FakeNotification.h"
+#include "PopupInspection.h"
 
 #include <Nuvalet/PresenterFactory.h>
 
@@ -9,15 +10,12 @@
 #include <QGuiApplication>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
-#include <QMap>
 #include <QTest>
 #include <QToolButton>
-#include <QPropertyAnimation>
-#include <QTimer>
-#include <cstdio>
 
 #include <algorithm>
 #include <climits>
@@ -64,29 +62,6 @@ void RecordWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
     previousMessageHandler(type, context, message);
 }
 
-bool inWaitDebug = false;
-class TimerSpyDebug : public QObject
-{
-public:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Timer && !inWaitDebug && qobject_cast<QTimer*>(o) && !o->parent())
-            fprintf(stderr, "DEBUG timer outside wait\n");
-        return false;
-    }
-};
-
-QWidgetList PopupWindows()
-{
-    QWidgetList popups;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (qstrcmp(window->metaObject()->className(), PopupClass) == 0)
-            popups.append(window);
-    }
-    return popups;
-}
-
 QWidget* ContentOf(QWidget* window)
 {
     const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -121,6 +96,22 @@ const char* StateName(PopupModel::State state)
     return "?";
 }
 
+// How many, and the last few: "by user (callback 3)".
+QString DescribeReports(const QVector<QPair<int, CloseReason>>& reports)
+{
+    QStringList names;
+    for (int i = std::max(0, int(reports.size()) - 4); i < reports.size(); ++i) {
+        names << QStringLiteral("%1 (callback %2)")
+                     .arg(reports[i].second == NotificationPopup::ClosedByUser
+                             ? QStringLiteral("by user")
+                             : QStringLiteral("automatically"))
+                     .arg(reports[i].first);
+    }
+    return QStringLiteral("%1 closes, last %2")
+        .arg(reports.size())
+        .arg(names.join(QStringLiteral(", ")));
+}
+
 void SendHover(QWidget* window, QEvent::Type type)
 {
     const QPointF inside(5, 5);
@@ -144,7 +135,6 @@ HostSimulation::HostSimulation(quint32 seed)
     warnings.clear();
     previousMessageHandler = qInstallMessageHandler(RecordWarnings);
     clock.start();
-    qApp->installEventFilter(new TimerSpyDebug);
     // Popups never appear under the pointer, so no real hover reaches them.
     QCursor::setPos(0, 0);
     previousStyleSheet = qApp->styleSheet();
@@ -163,7 +153,9 @@ HostSimulation::~HostSimulation()
     for (PresenterSlot& slot : presenters)
         slot.presenter.reset();
     for (BareSlot& slot : bares) {
+        const QPointer<QWidget> content = slot.record ? slot.record->content : nullptr;
         slot.popup.reset();
+        delete content.data();
         slot.returnedContent.reset();
     }
     EventlessAnimationDriver::DeliverPostedEvents();
@@ -250,9 +242,7 @@ bool HostSimulation::RunOperation()
 {
     ++operation;
     operationStart = Now();
-    QElapsedTimer dbgT; dbgT.start();
     const QString what = RunRandomOperation();
-    const qint64 dbgOp = dbgT.nsecsElapsed();
 
     recent.push_back(QStringLiteral("#%1 %2").arg(operation).arg(what));
     if (recent.size() > RecentOperations)
@@ -263,10 +253,6 @@ bool HostSimulation::RunOperation()
         popup->model.SettleCountdown(end);
     if (failure.isEmpty())
         CheckAll();
-    static QMap<QString, QPair<qint64, qint64>> dbgStats;
-    QString key = what.section(QLatin1Char(' '), 0, 1);
-    dbgStats[key].first += dbgOp; dbgStats[key].second += dbgT.nsecsElapsed() - dbgOp;
-    if (operation % 1000 == 0) { for (auto it = dbgStats.begin(); it != dbgStats.end(); ++it) fprintf(stderr, "DEBUG %-30s op %8lld ms check %8lld ms\n", qPrintable(it.key()), it.value().first / 1000000, it.value().second / 1000000); }
     return failure.isEmpty();
 }
 
@@ -292,7 +278,7 @@ QString HostSimulation::RunRandomOperation()
         KindCount
     };
     static const std::array<double, KindCount> weights
-        = { 12, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 2, 2, 18, 3 };
+        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 2, 2, 18, 3 };
     std::discrete_distribution<int> kinds(weights.begin(), weights.end());
     switch (kinds(random)) {
     case Show:
@@ -349,7 +335,7 @@ QString HostSimulation::CreatePresenter(int index)
         slot.presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
             slot.timeout, flags, slot.name);
     }
-    Expect(slot.presenter != nullptr, QStringLiteral("the factory gave no presenter"));
+    Expect(slot.presenter != nullptr, "the factory gave no presenter");
     return QStringLiteral("create presenter %1 (%2, timeout %3, name '%4')")
         .arg(index)
         .arg(slot.flexible ? QStringLiteral("flexible") : QStringLiteral("standard"))
@@ -387,7 +373,7 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
                 .arg(notification ? notification->title : QStringLiteral("(empty)"))
                 .arg(index);
 
-    const QWidgetList before = PopupWindows();
+    const QWidgetList before = PopupInspection::Windows();
     slot.presenter->Show(shared);
     shared.reset();
     if (!notification)
@@ -401,14 +387,14 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
     slot.notification = notification;
 
     QWidget* window = nullptr;
-    const QWidgetList after = PopupWindows();
+    const QWidgetList after = PopupInspection::Windows();
     for (QWidget* candidate : after) {
         if (before.contains(candidate))
             continue;
-        Expect(!window, QStringLiteral("Show made more than one popup"));
+        Expect(!window, "Show made more than one popup");
         window = candidate;
     }
-    Expect(window != nullptr, QStringLiteral("Show made no popup"));
+    Expect(window != nullptr, "Show made no popup");
     if (!window)
         return what;
 
@@ -419,27 +405,30 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
     popup->model = PopupModel(slot.timeout);
     popup->model.SmoothShow(operationStart);
     QWidget* content = popup->content;
-    Expect(content != nullptr, QStringLiteral("the new popup has no single content widget"));
+    Expect(content != nullptr, "the new popup has no single content widget");
     if (content) {
         popup->minimum = content->minimumSize();
         const char* expectedClass = slot.flexible ? FlexibleClass : StandardClass;
-        Expect(qstrcmp(content->metaObject()->className(), expectedClass) == 0,
-            QStringLiteral("content is a %1, not a %2")
+        Expect(qstrcmp(content->metaObject()->className(), expectedClass) == 0, [&] {
+            return QStringLiteral("content is a %1, not a %2")
                 .arg(QLatin1String(content->metaObject()->className()),
-                    QLatin1String(expectedClass)));
+                    QLatin1String(expectedClass));
+        });
         const QSize expectedSize = !slot.flexible  ? StandardSize
             : slot.name == QLatin1String(WideName) ? WideFlexibleSize
                                                    : FlexibleSize;
-        Expect(popup->minimum == expectedSize,
-            QStringLiteral("content's minimum size %1x%2")
+        Expect(popup->minimum == expectedSize, [&] {
+            return QStringLiteral("content's minimum size %1x%2")
                 .arg(popup->minimum.width())
-                .arg(popup->minimum.height()));
+                .arg(popup->minimum.height());
+        });
         if (slot.flexible)
-            Expect(content->objectName() == slot.name,
-                QStringLiteral("flexible content named '%1'").arg(content->objectName()));
+            Expect(content->objectName() == slot.name, [&] {
+                return QStringLiteral("flexible content named '%1'").arg(content->objectName());
+            });
         const auto* title = content->findChild<QLabel*>(QStringLiteral("title"));
         Expect(title && title->text() == notification->title,
-            QStringLiteral("content shows the title of another notification"));
+            "content shows the title of another notification");
     }
     slot.popup = std::move(popup);
     return what;
@@ -524,7 +513,7 @@ QString HostSimulation::PresenterClick()
         launch = content->findChild<QPushButton*>(QStringLiteral("launchButton"));
         remind = content->findChild<QPushButton*>(QStringLiteral("remindButton"));
     }
-    Expect(launch && remind, QStringLiteral("content without its two buttons"));
+    Expect(launch && remind, "content without its two buttons");
     if (!launch || !remind)
         return QStringLiteral("click (no buttons)");
     // A hidden button cannot be clicked.
@@ -585,7 +574,7 @@ QString HostSimulation::RunContentAction(
                        .arg(done.notification->title);
     if (!done.expected)
         return what;
-    Expect(done.ran, QStringLiteral("the action did not run"));
+    Expect(done.ran, "the action did not run");
     ++stats.actions;
     // The content closes itself once its action returns; a popup withdrawn by the action
     // slides nothing out any more.
@@ -599,8 +588,7 @@ void HostSimulation::OnAction(Notification* notification, Action action)
     const char* name = action == Action::Launch ? "Launch" : "RemindLater";
     if (!pending || !pending->expected || pending->ran || pending->notification != notification
         || pending->action != action) {
-        Expect(false,
-            QStringLiteral("unexpected %1 of '%2'").arg(QLatin1String(name), notification->title));
+        Fail(QStringLiteral("unexpected %1 of '%2'").arg(QLatin1String(name), notification->title));
         return;
     }
     pending->ran = true;
@@ -690,7 +678,7 @@ QString HostSimulation::CreateBare(int index)
     }
     Expect(slot.record->window
             && qstrcmp(slot.record->window->metaObject()->className(), PopupClass) == 0,
-        QStringLiteral("content not inside a popup window"));
+        "content not inside a popup window");
     return QStringLiteral("create bare popup %1 (%2x%3, %4, timeout %5%6)")
         .arg(index)
         .arg(size.width())
@@ -776,10 +764,10 @@ QString HostSimulation::BareDestroy()
     slot.popup.reset();
     slot.record.reset();
     if (slot.ownsWidget) {
-        Expect(content.isNull(), QStringLiteral("owned content survived its popup"));
+        Expect(content.isNull(), "owned content survived its popup");
     } else {
         Expect(content && !content->parentWidget() && content->isHidden(),
-            QStringLiteral("content not given back parentless and hidden"));
+            "content not given back parentless and hidden");
         if (content && Chance(50))
             slot.returnedContent.reset(content.data());
         else
@@ -851,16 +839,14 @@ QString HostSimulation::Wait()
         const PopupModel::Countdown& countdown = popup->model.GetCountdown();
         Expect(
             !countdown.armed || countdown.interval <= MaxShortTimeout || countdown.earliest > until,
-            QStringLiteral("a long countdown came due: this run is too long for its timeouts"));
+            "a long countdown came due: this run is too long for its timeouts");
     }
     const qint64 start = Now();
-    inWaitDebug = true;
     while (Now() < until)
         QTest::qWait(int(until - Now()));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EventlessAnimationDriver::DeliverPostedEvents();
-    inWaitDebug = false;
     stats.waitedMs += int(Now() - start);
 
     for (Popup* popup : firing) {
@@ -889,9 +875,15 @@ std::vector<HostSimulation::Popup*> HostSimulation::LivePopups()
     return popups;
 }
 
-void HostSimulation::Expect(bool condition, const QString& what)
+void HostSimulation::Expect(bool condition, const char* what)
 {
-    if (condition || !failure.isEmpty())
+    if (!condition)
+        Fail(QString::fromUtf8(what));
+}
+
+void HostSimulation::Fail(const QString& what)
+{
+    if (!failure.isEmpty())
         return;
     QStringList lines;
     lines << QStringLiteral("seed %1, operation #%2: %3").arg(seed).arg(operation).arg(what);
@@ -904,48 +896,55 @@ void HostSimulation::Expect(bool condition, const QString& what)
     failure = lines.join(QLatin1Char('\n'));
 }
 
-void HostSimulation::CheckPopup(Popup& popup, const QString& name)
+void HostSimulation::CheckPopup(Popup& popup, const char* kind, int index)
 {
+    const auto name = [&] {
+        return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(index);
+    };
     QWidget* window = popup.window;
     Expect(popup.content && popup.content->parentWidget() == window,
-        name + QStringLiteral(": content no longer in its popup"));
+        [&] { return name() + QStringLiteral(": content no longer in its popup"); });
     if (!popup.content)
         return;
     const PopupModel& model = popup.model;
     Expect(!model.GetCountdown().armed || model.IsVisible(),
-        name + QStringLiteral(": the model counts down on a hidden popup"));
-    Expect(window->isVisible() == model.IsVisible(),
-        name
+        [&] { return name() + QStringLiteral(": the model counts down on a hidden popup"); });
+    Expect(window->isVisible() == model.IsVisible(), [&] {
+        return name()
             + QStringLiteral(": %1, but expected %2")
                   .arg(window->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"),
-                      QLatin1String(StateName(model.GetState()))));
+                      QLatin1String(StateName(model.GetState())));
+    });
     if (!window->isVisible() || !model.IsVisible())
         return;
-    Expect(popup.content->isVisible(), name + QStringLiteral(": content not visible"));
+    Expect(popup.content->isVisible(), [&] { return name() + QStringLiteral(": content hidden"); });
 
     const QRect full = FullRectangle(popup.minimum);
     const QRect g = window->geometry();
-    const QString shows = name
-        + QStringLiteral(" (%1): at %2, full %3")
-              .arg(QLatin1String(StateName(model.GetState())), Describe(g), Describe(full));
+    const auto shows = [&](const char* problem) {
+        return name()
+            + QStringLiteral(" (%1) at %2, full %3: %4")
+                  .arg(QLatin1String(StateName(model.GetState())), Describe(g), Describe(full),
+                      QLatin1String(problem));
+    };
     if (model.GetState() == PopupModel::State::Shown) {
-        Expect(g == full, shows);
+        Expect(g == full, [&] { return shows("not at the full rectangle"); });
     } else if (model.AtSlideStart() && model.GetState() == PopupModel::State::SlidingOut) {
-        Expect(g == full, shows + QStringLiteral(": a slide-out starts from the full rectangle"));
+        Expect(g == full, [&] { return shows("a slide-out starts from the full rectangle"); });
     } else {
         // Right taskbar edge: the window grows to the left from the full rectangle's last
         // column, and the platform may give a collapsed window a width of 1.
         Expect(g.top() == full.top() && g.height() == full.height() && g.left() >= full.left()
                 && g.left() <= full.right()
                 && (g.right() == full.right() || g.right() == full.right() - 1),
-            shows);
+            [&] { return shows("outside the slide"); });
         if (model.AtSlideStart()) {
             Expect(g.left() == full.right() && g.width() <= 1,
-                shows + QStringLiteral(": a slide-in starts collapsed"));
+                [&] { return shows("a slide-in starts collapsed"); });
         } else if (model.GetState() == PopupModel::State::SlidingIn) {
-            Expect(g.width() >= popup.lastWidth, shows + QStringLiteral(": slide-in shrank"));
+            Expect(g.width() >= popup.lastWidth, [&] { return shows("the slide-in shrank"); });
         } else {
-            Expect(g.width() <= popup.lastWidth, shows + QStringLiteral(": slide-out grew"));
+            Expect(g.width() <= popup.lastWidth, [&] { return shows("the slide-out grew"); });
         }
     }
     popup.lastWidth = g.width();
@@ -953,45 +952,50 @@ void HostSimulation::CheckPopup(Popup& popup, const QString& name)
 
 void HostSimulation::CheckAll()
 {
-    Expect(warnings.isEmpty(), QStringLiteral("warning: ") + warnings.join(QLatin1Char('\n')));
+    Expect(warnings.isEmpty(),
+        [&] { return QStringLiteral("warning: ") + warnings.join(QLatin1Char('\n')); });
 
     QSet<QWidget*> expected;
     for (Popup* popup : LivePopups()) {
-        Expect(!popup->window.isNull(), QStringLiteral("a live popup's window was deleted"));
+        Expect(!popup->window.isNull(), "a live popup's window was deleted");
         expected.insert(popup->window);
     }
     for (const auto& popup : withdrawn) {
-        Expect(!popup->window.isNull(), QStringLiteral("a withdrawn popup was deleted too early"));
-        Expect(!popup->window || !popup->window->isVisible(),
-            QStringLiteral("a withdrawn popup is still visible"));
+        Expect(!popup->window.isNull(), "a withdrawn popup was deleted too early");
+        Expect(!popup->window || !popup->window->isVisible(), "a withdrawn popup is still visible");
         expected.insert(popup->window);
     }
     for (const QPointer<QWidget>& window : mustBeGone)
-        Expect(window.isNull(), QStringLiteral("a replaced or dropped popup was not deleted"));
+        Expect(window.isNull(), "a replaced or dropped popup was not deleted");
     mustBeGone.clear();
-    const QWidgetList windows = PopupWindows();
+    const QWidgetList windows = PopupInspection::Windows();
     const QSet<QWidget*> actual(windows.begin(), windows.end());
-    Expect(actual == expected,
-        QStringLiteral("%1 popup windows, expected %2").arg(actual.size()).arg(expected.size()));
+    Expect(actual == expected, [&] {
+        return QStringLiteral("%1 popup windows, expected %2")
+            .arg(actual.size())
+            .arg(expected.size());
+    });
     if (!failure.isEmpty())
         return;
 
     for (int i = 0; i < PresenterCount; ++i) {
         if (presenters[size_t(i)].popup)
-            CheckPopup(*presenters[size_t(i)].popup, QStringLiteral("presenter %1's popup").arg(i));
+            CheckPopup(*presenters[size_t(i)].popup, "popup of presenter", i);
     }
     for (int i = 0; i < BareCount; ++i) {
         BareSlot& slot = bares[size_t(i)];
         if (slot.record)
-            CheckPopup(*slot.record, QStringLiteral("bare popup %1").arg(i));
-        Expect(slot.reported == slot.expected,
-            QStringLiteral("bare popup %1 reported %2 closes, expected %3 (or other reasons)")
+            CheckPopup(*slot.record, "bare popup", i);
+        Expect(slot.reported == slot.expected, [&] {
+            return QStringLiteral("bare popup %1 reported %2, expected %3")
                 .arg(i)
-                .arg(slot.reported.size())
-                .arg(slot.expected.size()));
+                .arg(DescribeReports(slot.reported), DescribeReports(slot.expected));
+        });
     }
 
     for (const auto& n : notifications) {
+        if (n->gone)
+            continue;
         long references = n->host ? 1 : 0;
         for (const PresenterSlot& slot : presenters) {
             references += slot.notification == n.get() ? 1 : 0;
@@ -999,30 +1003,36 @@ void HostSimulation::CheckAll()
         }
         for (const auto& popup : withdrawn)
             references += popup->notification == n.get() ? 1 : 0;
-        Expect(n->object.use_count() == references,
-            QStringLiteral("'%1' has %2 references, expected %3")
+        Expect(n->object.use_count() == references, [&] {
+            return QStringLiteral("'%1' has %2 references, expected %3")
                 .arg(n->title)
                 .arg(n->object.use_count())
-                .arg(references));
+                .arg(references);
+        });
         const std::shared_ptr<FakeNotification> fake = n->object.lock();
-        if (!fake)
+        if (!fake) {
+            n->gone = true;
             continue;
+        }
         const FakeNotification::Calls& calls = fake->calls;
         Expect(calls.title == n->widgetsBuilt && calls.informativeMessage == n->widgetsBuilt
                 && calls.launchButtonText == n->widgetsBuilt
                 && calls.remindButtonText == n->widgetsBuilt
                 && calls.launchButtonVisible == n->widgetsBuilt,
-            QStringLiteral("'%1' queried %2 times for %3 widgets")
-                .arg(n->title)
-                .arg(calls.Queries())
-                .arg(n->widgetsBuilt));
-        Expect(calls.launch == n->launches && calls.remindLater == n->remindLaters,
-            QStringLiteral("'%1': %2 launches and %3 reminders, expected %4 and %5")
+            [&] {
+                return QStringLiteral("'%1' queried %2 times for %3 widgets")
+                    .arg(n->title)
+                    .arg(calls.Queries())
+                    .arg(n->widgetsBuilt);
+            });
+        Expect(calls.launch == n->launches && calls.remindLater == n->remindLaters, [&] {
+            return QStringLiteral("'%1': %2 launches and %3 reminders, expected %4 and %5")
                 .arg(n->title)
                 .arg(calls.launch)
                 .arg(calls.remindLater)
                 .arg(n->launches)
-                .arg(n->remindLaters));
+                .arg(n->remindLaters);
+        });
     }
 }
 
@@ -1034,22 +1044,26 @@ bool HostSimulation::TearDown()
             DropPresenter(i);
     }
     for (BareSlot& slot : bares) {
+        slot.returnedContent.reset();
         if (!slot.popup)
             continue;
         mustBeGone.push_back(slot.record->window);
+        const QPointer<QWidget> content = slot.record->content;
         slot.popup.reset();
         slot.record.reset();
-        slot.returnedContent.reset();
+        Expect(slot.ownsWidget == content.isNull(),
+            "content not deleted with the popup that owned it");
+        delete content.data();
     }
     EventlessAnimationDriver::DeliverPostedEvents();
     for (const auto& popup : withdrawn)
         mustBeGone.push_back(popup->window);
     withdrawn.clear();
     CheckAll();
-    Expect(PopupWindows().isEmpty(), QStringLiteral("popups left after tear-down"));
+    Expect(PopupInspection::Windows().isEmpty(), "popups left after tear-down");
     for (const auto& n : notifications) {
         Expect(n->object.use_count() == (n->passing ? 0 : 1),
-            QStringLiteral("'%1' still referenced by the library").arg(n->title));
+            [&] { return QStringLiteral("'%1' still referenced by the library").arg(n->title); });
     }
     return failure.isEmpty();
 }

@@ -78,6 +78,7 @@ private:
         std::weak_ptr<FakeNotification> object;
         QString title;
         bool passing = false;
+        bool gone = false; // a passing one, seen destroyed
         int widgetsBuilt = 0;
         int launches = 0;
         int remindLaters = 0;
@@ -168,8 +169,16 @@ private:
 
     std::vector<Popup*> LivePopups();
     void CheckAll();
-    void CheckPopup(Popup& popup, const QString& name);
-    void Expect(bool condition, const QString& what);
+    void CheckPopup(Popup& popup, const char* kind, int index);
+    void Expect(bool condition, const char* what);
+    /** Like Expect(), but the message is built only on failure. */
+    template <typename Describe>
+    void Expect(bool condition, const Describe& describe)
+    {
+        if (!condition)
+            Fail(describe());
+    }
+    void Fail(const QString& what);
 
     const quint32 seed;
     std::mt19937 random;

@@ -1,0 +1,471 @@
+#include "EventlessAnimationDriver.h"
+#include "FakeNotification.h"
+#include "PopupInspection.h"
+
+#include <Nuvalet/IPresenter.h>
+#include <Nuvalet/NotificationPopup.h>
+#include <Nuvalet/PresenterFactory.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <climits>
+#include <memory>
+
+using Tarkel::Nuvalet::IPresenter;
+using Tarkel::Nuvalet::NotificationPopup;
+using Tarkel::Nuvalet::Presenter::Factory;
+using Reasons = QVector<NotificationPopup::CloseReason>;
+
+namespace {
+
+constexpr char StandardClass[] = "Tarkel::Nuvalet::Presenter::NotificationWidget";
+constexpr char FlexibleClass[] = "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget";
+
+const QSize StandardSize(350, 150);
+// A flexible widget without a style sheet has no minimum size.
+const QSize UnstyledFlexibleSize(0, 0);
+
+const QString Megabyte = QString(1 << 20, QLatin1Char('x'));
+const QString MegabyteOfWords = QStringLiteral("word ").repeated((1 << 20) / 5);
+
+QStringList warnings;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void RecordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The offscreen platform's own limitations are not the library's warnings.
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings.append(message);
+    previousMessageHandler(type, context, message);
+}
+
+// Qt's offscreen platform moves windows placed at negative coordinates, and the move comes
+// back through the event loop: the driver never runs it, so a geometry read after a slide
+// is the one the popup asked for.
+EventlessAnimationDriver* driver = nullptr;
+
+// The offscreen platform's one screen has nothing reserved (800x600 with Qt 5, 800x800
+// with Qt 6), so the taskbar edge is Right: a popup of (w, h) on the 800x600 screen goes to
+// (789 - w, 589 - h), 11 pixels in from the right and bottom sides.
+QRect FullRectangle(const QSize& size)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    return { available.right() - 10 - size.width(), available.bottom() - 10 - size.height(),
+        size.width(), size.height() };
+}
+
+/** The only popup window there is, or null. */
+QWidget* OnlyPopup()
+{
+    const QWidgetList windows = PopupInspection::Windows();
+    return windows.size() == 1 ? windows.first() : nullptr;
+}
+
+QString AccessibleName(QWidget* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The pointer enters and leaves the popup: the countdown pauses and starts again.
+void HoverAcross(QWidget* window)
+{
+    QTest::mouseMove(window);
+    QCursor::setPos(0, 0);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class HostileInputTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void texts_data();
+    void texts();
+    void untrustedMarkup_data();
+    void untrustedMarkup();
+    void creationFlagsAndNames_data();
+    void creationFlagsAndNames();
+    void extremeTimeouts_data();
+    void extremeTimeouts();
+    void extremeTimeoutWhileCounting_data();
+    void extremeTimeoutWhileCounting();
+    void contentMinimumSize_data();
+    void contentMinimumSize();
+
+private:
+    std::unique_ptr<EventlessAnimationDriver> animations;
+};
+
+void HostileInputTest::initTestCase()
+{
+    previousMessageHandler = qInstallMessageHandler(RecordWarnings);
+    animations = std::make_unique<EventlessAnimationDriver>();
+    driver = animations.get();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    QCOMPARE(screen->availableGeometry(), screen->geometry());
+}
+
+void HostileInputTest::cleanupTestCase()
+{
+    driver = nullptr;
+    animations.reset();
+    qInstallMessageHandler(previousMessageHandler);
+}
+
+void HostileInputTest::init()
+{
+    QCursor::setPos(0, 0);
+    QCoreApplication::processEvents();
+    warnings.clear();
+}
+
+void HostileInputTest::cleanup()
+{
+    EventlessAnimationDriver::DeliverPostedEvents();
+    QVERIFY(PopupInspection::Windows().isEmpty());
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void HostileInputTest::texts_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("launchText");
+    QTest::addColumn<QString>("remindText");
+    QTest::addColumn<QSize>("expected");
+
+    for (int flags : { 0, 1 }) {
+        const char* widget = flags ? "flexible" : "standard";
+        const QSize popup = flags ? UnstyledFlexibleSize : StandardSize;
+        QTest::addRow("%s, empty", widget)
+            << flags << QString() << QString() << QString() << QString() << popup;
+        QTest::addRow("%s, 1 MB each", widget)
+            << flags << Megabyte << MegabyteOfWords << Megabyte << Megabyte << popup;
+        // QLabel takes these as rich text and renders them; see untrustedMarkup.
+        QTest::addRow("%s, markup", widget)
+            << flags << QStringLiteral("<b>Disk</b> <i>full</i><br><table><tr><td>x")
+            << QStringLiteral("<img src=\"/nonexistent/picture.png\" width=\"100000\">"
+                              "<a href=\"https://example.invalid/\">open</a>"
+                              "<script>alert(1)</script><style>*{font-size:400px}</style>")
+            << QStringLiteral("<b>Open</b>") << QStringLiteral("&Later &&") << popup;
+        QTest::addRow("%s, placeholders and control characters", widget)
+            << flags << QStringLiteral("%1 %2 %s %n %%")
+            << QStringLiteral("a\tb\r\nc") + QChar(0) + QChar(0x202E) + QStringLiteral("lrr")
+                + QChar(0xD800)
+            << QString(QChar(0xFFFF)) << QString(QChar(0xDC00)) << popup;
+    }
+}
+
+// Texts reach the widgets exactly as the host gave them, whatever they hold, and change
+// neither the popup's size nor its place.
+void HostileInputTest::texts()
+{
+    QFETCH(int, flags);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QString, launchText);
+    QFETCH(QString, remindText);
+    QFETCH(QSize, expected);
+
+    auto notification = std::make_shared<FakeNotification>(title, message);
+    notification->launchText = launchText;
+    notification->remindText = remindText;
+    auto presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
+        0, flags, QStringLiteral("hostile"));
+    presenter->Show(notification);
+    QWidget* window = OnlyPopup();
+    QVERIFY(window);
+    QWidget* content = PopupInspection::Content(window);
+    QVERIFY(content);
+    QCOMPARE(content->metaObject()->className(), flags ? FlexibleClass : StandardClass);
+
+    driver->Step(1000);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry(), FullRectangle(expected));
+    QCOMPARE(content->pos(), QPoint(0, 0));
+
+    auto* titleLabel = content->findChild<QLabel*>(QStringLiteral("title"));
+    auto* messageLabel = content->findChild<QLabel*>(QStringLiteral("informativeMessage"));
+    QVERIFY(titleLabel && messageLabel);
+    QCOMPARE(titleLabel->text(), title);
+    QCOMPARE(messageLabel->text(), message);
+    if (flags) {
+        auto* launch = content->findChild<QPushButton*>();
+        auto* remind = content->findChild<QToolButton*>(QStringLiteral("remindButton"));
+        QVERIFY(launch && remind);
+        QCOMPARE(launch->text(), launchText);
+        QCOMPARE(remind->toolTip(), remindText);
+    } else {
+        auto* launch = content->findChild<QPushButton*>(QStringLiteral("launchButton"));
+        auto* remind = content->findChild<QPushButton*>(QStringLiteral("remindButton"));
+        QVERIFY(launch && remind);
+        QCOMPARE(launch->text(), launchText);
+        QCOMPARE(remind->text(), remindText);
+    }
+
+    // Painted, then hidden by the host.
+    QCoreApplication::processEvents();
+    presenter->Hide(notification);
+    driver->Step(1000);
+    QVERIFY(!window->isVisible());
+}
+
+void HostileInputTest::untrustedMarkup_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("presented");
+
+    const QString untrusted = QStringLiteral("<b>Disk</b> & <a href=\"x\">full</a>");
+    QTest::newRow("markup is rendered") << untrusted << QStringLiteral("Disk & full");
+    // Qt::mightBeRichText looks at the first line only.
+    QTest::newRow("markup after the first line is not")
+        << QStringLiteral("Disk\n<b>full</b>") << QStringLiteral("Disk\n<b>full</b>");
+    QTest::newRow("escaped and marked as rich text by the host")
+        << Qt::convertFromPlainText(untrusted) << untrusted;
+    // Without a '<' to escape, nothing makes the escaped text look like markup: the label
+    // takes it as plain text and shows the entities.
+    QTest::newRow("only escaped by the host, no '<'")
+        << QStringLiteral("Tom & \"Jerry\"").toHtmlEscaped()
+        << QStringLiteral("Tom &amp; &quot;Jerry&quot;");
+}
+
+// The library hands titles and messages to QLabel, whose automatic text format renders
+// anything that looks like markup in the first line: a host that shows untrusted text must
+// pass it through Qt::convertFromPlainText(), which escapes it and marks it as rich text.
+// QString::toHtmlEscaped() alone is not enough: an escaped text without a '<' is shown as
+// plain text, entities and all. What a screen reader announces is what the label renders.
+void HostileInputTest::untrustedMarkup()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, presented);
+
+    auto notification = std::make_shared<FakeNotification>(title, QString());
+    auto presenter = Factory::GetInstance().CreatePresenter(QString());
+    presenter->Show(notification);
+    QWidget* window = OnlyPopup();
+    QVERIFY(window);
+    auto* label = PopupInspection::Content(window)->findChild<QLabel*>(QStringLiteral("title"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), title);
+    QCOMPARE(label->textFormat(), Qt::AutoText);
+    QCOMPARE(AccessibleName(label), presented);
+}
+
+void HostileInputTest::creationFlagsAndNames_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("flexible");
+
+    // Only bit 0 counts.
+    QTest::newRow("-1") << -1 << QStringLiteral("hostile") << true;
+    QTest::newRow("INT_MIN") << INT_MIN << QStringLiteral("hostile") << false;
+    QTest::newRow("INT_MAX") << INT_MAX << QStringLiteral("hostile") << true;
+    QTest::newRow("INT_MAX - 1") << INT_MAX - 1 << QStringLiteral("hostile") << false;
+    QTest::newRow("name of 1 MB") << 1 << Megabyte << true;
+    QTest::newRow("name that looks like a style sheet")
+        << 1 << QStringLiteral("a, #b { qproperty-titleX: 99999; min-width: 99999px; }") << true;
+    QTest::newRow("name with spaces and other scripts")
+        << 1 << QStringLiteral("  名前 \u0627\u0633\u0645\n") << true;
+}
+
+void HostileInputTest::creationFlagsAndNames()
+{
+    QFETCH(int, flags);
+    QFETCH(QString, name);
+    QFETCH(bool, flexible);
+
+    auto notification = std::make_shared<FakeNotification>();
+    auto presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(0, flags, name);
+    QVERIFY(presenter);
+    QVERIFY(presenter->IsSupported(0));
+    QVERIFY(!presenter->IsSupported(flags));
+    presenter->Show(notification);
+    QWidget* window = OnlyPopup();
+    QVERIFY(window);
+    QWidget* content = PopupInspection::Content(window);
+    QVERIFY(content);
+    QCOMPARE(content->metaObject()->className(), flexible ? FlexibleClass : StandardClass);
+    if (flexible)
+        QCOMPARE(content->objectName(), name);
+
+    driver->Step(1000);
+    QCOMPARE(window->geometry(), FullRectangle(flexible ? UnstyledFlexibleSize : StandardSize));
+}
+
+void HostileInputTest::extremeTimeouts_data()
+{
+    QTest::addColumn<bool>("viaPresenter");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<bool>("hides");
+
+    for (bool viaPresenter : { false, true }) {
+        const char* owner = viaPresenter ? "presenter" : "popup";
+        QTest::addRow("%s, INT_MAX", owner) << viaPresenter << INT_MAX << false;
+        QTest::addRow("%s, INT_MIN", owner) << viaPresenter << INT_MIN << false;
+        QTest::addRow("%s, -1", owner) << viaPresenter << -1 << false;
+        QTest::addRow("%s, 0", owner) << viaPresenter << 0 << false;
+        QTest::addRow("%s, 1", owner) << viaPresenter << 1 << true;
+    }
+}
+
+// A timeout of 0 or less never hides the popup, INT_MAX is a countdown of 24 days, and no
+// value makes QTimer complain, at SmoothShow or when the pointer leaves.
+void HostileInputTest::extremeTimeouts()
+{
+    QFETCH(bool, viaPresenter);
+    QFETCH(int, timeout);
+    QFETCH(bool, hides);
+
+    Reasons reasons;
+    auto notification = std::make_shared<FakeNotification>();
+    std::shared_ptr<IPresenter> presenter;
+    std::unique_ptr<NotificationPopup> popup;
+    if (viaPresenter) {
+        presenter
+            = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(timeout, 0, QString());
+        presenter->Show(notification);
+    } else {
+        auto* content = new QWidget;
+        content->setMinimumSize(StandardSize);
+        popup = std::make_unique<NotificationPopup>(content, true);
+        popup->SetOnClosedCallback(
+            [&reasons](NotificationPopup::CloseReason reason) { reasons.append(reason); });
+        popup->SetAutoHideTimeout(timeout);
+        popup->SmoothShow();
+    }
+    const QPointer<QWidget> window = OnlyPopup();
+    QVERIFY(window);
+    driver->Step(1000);
+    const QRect full = FullRectangle(StandardSize);
+    QCOMPARE(window->geometry(), full);
+
+    QTest::qWait(30);
+    if (hides) {
+        // The countdown has run out: the slide-out started from the full rectangle.
+        driver->Step(500);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->geometry().width() < full.width());
+        driver->Step(500);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(reasons,
+            viaPresenter ? Reasons {} : Reasons { NotificationPopup::ClosedAutomatically });
+        return;
+    }
+    HoverAcross(window);
+    QTest::qWait(30);
+    driver->Step(1000);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry(), full);
+    QVERIFY(reasons.isEmpty());
+
+    if (viaPresenter)
+        presenter->Hide(notification);
+    else
+        popup->SmoothHide();
+    driver->Step(1000);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(reasons.size(), viaPresenter ? 0 : 1);
+}
+
+void HostileInputTest::extremeTimeoutWhileCounting_data()
+{
+    QTest::addColumn<int>("changedTo");
+    QTest::addColumn<bool>("hides");
+
+    // A usable value restarts the countdown; 0 or less leaves it to run out.
+    QTest::newRow("INT_MAX") << INT_MAX << false;
+    QTest::newRow("INT_MIN") << INT_MIN << true;
+    QTest::newRow("-1") << -1 << true;
+}
+
+void HostileInputTest::extremeTimeoutWhileCounting()
+{
+    QFETCH(int, changedTo);
+    QFETCH(bool, hides);
+
+    auto* content = new QWidget;
+    content->setMinimumSize(StandardSize);
+    NotificationPopup popup(content, true);
+    int reports = 0;
+    popup.SetOnClosedCallback([&reports](NotificationPopup::CloseReason) { ++reports; });
+    popup.SetAutoHideTimeout(60);
+    popup.SmoothShow();
+    driver->Step(1000);
+
+    popup.SetAutoHideTimeout(changedTo);
+    QTest::qWait(120);
+    driver->Step(1000);
+    QCOMPARE(content->parentWidget()->isVisible(), !hides);
+    QCOMPARE(reports, hides ? 1 : 0);
+}
+
+void HostileInputTest::contentMinimumSize_data()
+{
+    QTest::addColumn<QSize>("minimum");
+
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QTest::newRow("0x0") << QSize(0, 0);
+    QTest::newRow("1x1") << QSize(1, 1);
+    QTest::newRow("the screen's size") << screen;
+    QTest::newRow("larger than the screen") << screen * 2.5;
+    QTest::newRow("wider than the screen") << QSize(screen.width() * 6, 10);
+    QTest::newRow("taller than the screen") << QSize(10, screen.height() * 8);
+}
+
+// The full rectangle is the content's minimum size in the corner, even where that lies off
+// the screen; the slides start and end where they should.
+void HostileInputTest::contentMinimumSize()
+{
+    QFETCH(QSize, minimum);
+    const QRect full = FullRectangle(minimum);
+
+    auto* content = new QWidget;
+    content->setMinimumSize(minimum);
+    NotificationPopup popup(content, true);
+    Reasons reasons;
+    popup.SetOnClosedCallback(
+        [&reasons](NotificationPopup::CloseReason reason) { reasons.append(reason); });
+    popup.SetAutoHideTimeout(0);
+    QWidget* window = content->parentWidget();
+    // Collapsed to no width in the full rectangle's last column.
+    const QRect collapsed(full.left() + full.width() - 1, full.top(), 0, full.height());
+
+    popup.SmoothShow();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry(), collapsed);
+    driver->Step(1000);
+    QCOMPARE(window->geometry(), full);
+    QCOMPARE(content->pos(), QPoint(0, 0));
+
+    popup.SmoothHide();
+    QCOMPARE(window->geometry(), full);
+    driver->Step(1000);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+QTEST_MAIN(HostileInputTest)
+#include "tst_hostileinput.moc"
