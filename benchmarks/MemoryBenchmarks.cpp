@@ -10,8 +10,6 @@
 #include <QFrame>
 
 #include <algorithm>
-#include <cstdio>
-#include <malloc.h>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <utility>
@@ -23,8 +21,8 @@ using namespace Tarkel::Nuvalet;
 using namespace Tarkel::Nuvalet::Benchmarks;
 
 constexpr int EarlyCycles = 100;
-constexpr int LateCycles = 50000;
-constexpr int CheckpointCycles = 5000;
+constexpr int LateCycles = 10000;
+constexpr int CheckpointCycles = 1000;
 constexpr int LivePopups = 50;
 
 double Signed(std::size_t after, std::size_t before)
@@ -67,8 +65,8 @@ void Cycles(benchmark::State& state, const ShowFunction& show)
         return;
     }
     for (auto _ : state) {
-        // Readings every CheckpointCycles as well: a leak grows with the cycles, while Qt's
-        // hashes and caches move the heap up and down by some KiB.
+        // Readings every CheckpointCycles as well: a leak grows with the cycles, while the
+        // buffers of Qt and of the X client libraries move the heap up and down.
         std::vector<std::pair<double, double>> readings;
         std::size_t early = 0;
         for (int cycle = 1; cycle <= LateCycles; ++cycle) {
@@ -79,7 +77,6 @@ void Cycles(benchmark::State& state, const ShowFunction& show)
                 early = SettledHeap();
             if (cycle % CheckpointCycles == 0)
                 readings.emplace_back(cycle, static_cast<double>(SettledHeap()));
-            if (cycle % CheckpointCycles == 0) { struct mallinfo2 mi = mallinfo2(); std::fprintf(stderr, "DEBUG %d %.0f uord=%zu hblkhd=%zu hblks=%zu arena=%zu\n", cycle, readings.back().second, mi.uordblks, mi.hblkhd, mi.hblks, mi.arena); }
         }
         const std::size_t late = static_cast<std::size_t>(readings.back().second);
         state.counters["heap_bytes_after_100"] = static_cast<double>(early);

@@ -535,8 +535,11 @@ void TestFlexibleNotificationWidget::actionDestroyingTheWidget()
         delete widget.data();
     };
 
-    if (qobject_cast<QAbstractButton*>(pressed)) {
-        QTest::mouseClick(pressed, Qt::LeftButton);
+    if (auto* button = qobject_cast<QAbstractButton*>(pressed)) {
+        // Not a mouse click: QToolButton's release handler writes to the button after
+        // clicked() returns, so Qt itself does not survive a tool button deleted from its
+        // own click. click() does; the guard under test is the widget's.
+        button->click();
     } else {
         QTest::mousePress(pressed, Qt::LeftButton, {}, PressPoint(pressed, widget));
         QTest::mouseRelease(&parent, Qt::LeftButton);

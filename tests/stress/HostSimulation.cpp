@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QHoverEvent>
 #include <QLabel>
-#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
