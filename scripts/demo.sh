@@ -21,43 +21,24 @@ fi
 
 SHOTS="$ROOT/build/screenshots"
 RUNTIME=$(mktemp -d /tmp/nuvalet-demo.XXXXXX)
-XVFB_PID=""
 XCOMPMGR_PID=""
+. scripts/private-x-server.sh
 cleanup() {
-    for pid in $XCOMPMGR_PID $XVFB_PID; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    if [ -n "$XCOMPMGR_PID" ]; then
+        kill "$XCOMPMGR_PID" 2>/dev/null || true
+        wait "$XCOMPMGR_PID" 2>/dev/null || true
+    fi
+    stop_private_x_server
     rm -rf "$RUNTIME"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# -noreset: without it the server resets when its last client leaves and forgets the
-# root window's _NET_WORKAREA, through which the demo moves the taskbar.
-DISPLAY_NUMBER=$(scripts/free-display.sh)
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$RUNTIME/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUMBER"
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1))
-    if [ $i -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
-        echo "demo: Xvfb did not start" >&2
-        cat "$RUNTIME/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
+start_private_x_server "$RUNTIME"
 
 # The popups are translucent: without a compositor they are drawn over black.
 xcompmgr >"$RUNTIME/xcompmgr.log" 2>&1 &
 XCOMPMGR_PID=$!
 
-mkdir -m 700 "$RUNTIME/xdg"
-export XDG_RUNTIME_DIR="$RUNTIME/xdg"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-export QT_XCB_GL_INTEGRATION=none
 export QT_QPA_PLATFORM=xcb
 
 echo "demo: no display; writing screenshots into $SHOTS (private X server $DISPLAY)"

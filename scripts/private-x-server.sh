@@ -1,0 +1,37 @@
+# Sourced by the scripts that need a private X server; POSIX sh.
+#   start_private_x_server RUNTIME_DIR   starts Xvfb 1920x1080 on a free display, exports
+#                                        DISPLAY and a quiet Qt environment, sets XVFB_PID
+#   stop_private_x_server                stops it again (safe to call twice)
+
+start_private_x_server() {
+    _runtime=$1
+    # -noreset: without it the server resets when its last client leaves and forgets
+    # the root window's _NET_WORKAREA, through which the taskbar is simulated.
+    _display=$(scripts/free-display.sh)
+    Xvfb ":$_display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$_runtime/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$_display"
+    _tries=0
+    until xdpyinfo >/dev/null 2>&1; do
+        _tries=$((_tries + 1))
+        if [ $_tries -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start:" >&2
+            cat "$_runtime/xvfb.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+
+    mkdir -p -m 700 "$_runtime/xdg"
+    export XDG_RUNTIME_DIR="$_runtime/xdg"
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    export QT_XCB_GL_INTEGRATION=none
+}
+
+stop_private_x_server() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    fi
+}
