@@ -1,13 +1,14 @@
 # Sourced by the scripts that need a private X server; POSIX sh.
-#   start_private_x_server RUNTIME_DIR   starts Xvfb 1920x1080 on a free display, exports
-#                                        DISPLAY and a quiet Qt environment, sets XVFB_PID
+#   start_private_x_server RUNTIME_DIR [N]  starts Xvfb 1920x1080 on display N (default: a
+#                                           free one), exports DISPLAY and a quiet Qt
+#                                           environment, sets XVFB_PID
 #   stop_private_x_server                stops it again (safe to call twice)
 
 start_private_x_server() {
     _runtime=$1
     # -noreset: without it the server resets when its last client leaves and forgets
     # the root window's _NET_WORKAREA, through which the taskbar is simulated.
-    _display=$(scripts/free-display.sh)
+    _display=${2:-$(scripts/free-display.sh)}
     Xvfb ":$_display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$_runtime/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$_display"

@@ -43,37 +43,13 @@ cmake --build "$BUILD_DIR" --target nuvalet_benchmarks -j "$(nproc)"
 BENCHMARKS="$BUILD_DIR/benchmarks/nuvalet_benchmarks"
 
 RUNTIME=$(mktemp -d /tmp/nuvalet-benchmarks.XXXXXX)
-XVFB_PID=""
+. scripts/private-x-server.sh
 cleanup() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_private_x_server
     rm -rf "$RUNTIME"
 }
 trap cleanup EXIT INT TERM
-
-# -noreset: without it the server resets when its last client leaves and forgets
-# the root window's _NET_WORKAREA, which the slide benchmarks set.
-[ -n "$DISPLAY_NUMBER" ] || DISPLAY_NUMBER=$(scripts/free-display.sh)
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$RUNTIME/xvfb.log" 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$DISPLAY_NUMBER"
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1))
-    if [ $i -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
-        echo "run-benchmarks: Xvfb did not start" >&2
-        cat "$RUNTIME/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
-
-mkdir -m 700 "$RUNTIME/xdg"
-export XDG_RUNTIME_DIR="$RUNTIME/xdg"
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-export QT_XCB_GL_INTEGRATION=none
+start_private_x_server "$RUNTIME" "$DISPLAY_NUMBER"
 export QT_QPA_PLATFORM=xcb
 
 echo "nproc: $(nproc)"
