@@ -53,13 +53,18 @@ NotificationPopupPrivate::~NotificationPopupPrivate()
 void NotificationPopupPrivate::ReleaseAllWindows()
 {
     shutdownRoutineAdded = false;
+    // Deleting content runs host code (a notification may go with it and take a presenter
+    // and its popup along), so the list is walked again from the start after each change.
     for (NotificationPopupPrivate* popup = firstLivePopup; popup;) {
-        NotificationPopupPrivate* next = popup->nextLive;
-        if (popup->orphaned)
+        if (popup->orphaned) {
             delete popup->q;
-        else
+            popup = firstLivePopup;
+        } else if (!popup->released) {
             popup->ReleaseWindow();
-        popup = next;
+            popup = firstLivePopup;
+        } else {
+            popup = popup->nextLive;
+        }
     }
 }
 
