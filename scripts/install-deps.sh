@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake pkg-config git
 qtbase5-dev qtbase5-dev-tools qttools5-dev-tools
 qt6-base-dev qt6-base-dev-tools
 xvfb xauth x11-utils xdotool xcompmgr imagemagick
-libx11-dev binutils libbenchmark-dev valgrind dbus-daemon"
+libx11-dev binutils libbenchmark-dev valgrind dbus-daemon clang-format"
 
 missing=""
 for p in $PACKAGES; do
