@@ -22,8 +22,6 @@ public:
     QPair<QRect, QRect> PopupGeometries(bool showing) const;
     void AnchorContent(const QSize& popupSize);
 
-    /** The popup as the widget it is, for library code outside the class. */
-    static QWidget* Window(NotificationPopup* popup) { return popup; }
     static NotificationPopupPrivate* Get(NotificationPopup* popup) { return popup->d.get(); }
 
     /**
