@@ -1,7 +1,7 @@
 // A host that keeps its presenter or popup in a global and leaves main() with it, so
 // that the popup outlives the QApplication. Run by tst_exitorder, one mode per run.
 #include "FakeNotification.h"
-#include "PopupInspection.h"
+#include "PopupLookup.h"
 
 #include <Nuvalet/NotificationPopup.h>
 #include <Nuvalet/PresenterFactory.h>
@@ -46,7 +46,7 @@ bool actionPopupDestroyed = false;
 
 QWidget* FindPopup()
 {
-    const QWidgetList popups = PopupInspection::Windows();
+    const QWidgetList popups = PopupLookup::Windows();
     return popups.isEmpty() ? nullptr : popups.first();
 }
 

@@ -1,6 +1,6 @@
 #include "EventlessAnimationDriver.h"
 #include "FakeNotification.h"
-#include "PopupInspection.h"
+#include "PopupLookup.h"
 
 #include <Nuvalet/IPresenter.h>
 #include <Nuvalet/NotificationPopup.h>
@@ -69,7 +69,7 @@ QRect FullRectangle(const QSize& size)
 /** The only popup window there is, or null. */
 QWidget* OnlyPopup()
 {
-    const QWidgetList windows = PopupInspection::Windows();
+    const QWidgetList windows = PopupLookup::Windows();
     return windows.size() == 1 ? windows.first() : nullptr;
 }
 
@@ -143,7 +143,7 @@ void HostileInputTest::init()
 void HostileInputTest::cleanup()
 {
     EventlessAnimationDriver::DeliverPostedEvents();
-    QVERIFY(PopupInspection::Windows().isEmpty());
+    QVERIFY(PopupLookup::Windows().isEmpty());
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
@@ -197,7 +197,7 @@ void HostileInputTest::texts()
     presenter->Show(notification);
     QWidget* window = OnlyPopup();
     QVERIFY(window);
-    QWidget* content = PopupInspection::Content(window);
+    QWidget* content = PopupLookup::Content(window);
     QVERIFY(content);
     QCOMPARE(content->metaObject()->className(), flags ? FlexibleClass : StandardClass);
 
@@ -266,7 +266,7 @@ void HostileInputTest::untrustedMarkup()
     presenter->Show(notification);
     QWidget* window = OnlyPopup();
     QVERIFY(window);
-    auto* label = PopupInspection::Content(window)->findChild<QLabel*>(QStringLiteral("title"));
+    auto* label = PopupLookup::Content(window)->findChild<QLabel*>(QStringLiteral("title"));
     QVERIFY(label);
     QCOMPARE(label->text(), title);
     QCOMPARE(label->textFormat(), Qt::AutoText);
@@ -305,7 +305,7 @@ void HostileInputTest::creationFlagsAndNames()
     presenter->Show(notification);
     QWidget* window = OnlyPopup();
     QVERIFY(window);
-    QWidget* content = PopupInspection::Content(window);
+    QWidget* content = PopupLookup::Content(window);
     QVERIFY(content);
     QCOMPARE(content->metaObject()->className(), flexible ? FlexibleClass : StandardClass);
     if (flexible)

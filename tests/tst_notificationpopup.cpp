@@ -1,4 +1,4 @@
-#include "PopupInspection.h"
+#include "PopupLookup.h"
 #include "TestAnimationDriver.h"
 
 #include <Nuvalet/NotificationPopup.h>
@@ -186,7 +186,7 @@ void NotificationPopupTest::init()
 
 void NotificationPopupTest::cleanup()
 {
-    QVERIFY(PopupInspection::Windows().isEmpty());
+    QVERIFY(PopupLookup::Windows().isEmpty());
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
@@ -199,7 +199,7 @@ void NotificationPopupTest::form()
 
     QWidget* window = content->parentWidget();
     QVERIFY(window);
-    QCOMPARE(PopupInspection::Windows(), QList<QWidget*> { window });
+    QCOMPARE(PopupLookup::Windows(), QList<QWidget*> { window });
     QCOMPARE(window->metaObject()->className(), "Tarkel::Nuvalet::NotificationPopup");
     QVERIFY(window->inherits("Tarkel::Nuvalet::NotificationPopup"));
     QCOMPARE(content->window(), window);
@@ -654,7 +654,7 @@ void NotificationPopupTest::destruction()
     t.popup.reset();
     QVERIFY(t.window.isNull());
     QVERIFY(slide.isNull());
-    QVERIFY(PopupInspection::Windows().isEmpty());
+    QVERIFY(PopupLookup::Windows().isEmpty());
     if (ownsWidget) {
         QVERIFY(t.content.isNull());
     } else {
@@ -688,7 +688,7 @@ void NotificationPopupTest::nullContent()
     int reports = 0;
     {
         NotificationPopup popup(nullptr, ownsWidget);
-        const auto windows = PopupInspection::Windows();
+        const auto windows = PopupLookup::Windows();
         QCOMPARE(windows.size(), 1);
         QWidget* window = windows.first();
         popup.SetOnClosedCallback([&reports](NotificationPopup::CloseReason) { ++reports; });

@@ -1,5 +1,5 @@
 #include "FakeNotification.h"
-#include "PopupInspection.h"
+#include "PopupLookup.h"
 #include "TestAnimationDriver.h"
 
 #include <Nuvalet/IPresenter.h>
@@ -64,17 +64,17 @@ enum class HiddenNotification
 // widget without a style sheet is 0 by 0 and collapses to the same empty rectangle.
 bool IsSlidingOut(QWidget* popup)
 {
-    const QPropertyAnimation* slide = PopupInspection::RunningSlide(popup);
+    const QPropertyAnimation* slide = PopupLookup::RunningSlide(popup);
     return slide && slide->endValue().toRect().isEmpty() && !slide->startValue().toRect().isEmpty();
 }
 
 // Shows the notification and returns the one popup that this made, or null.
 QWidget* ShowPopup(IPresenter& presenter, const std::shared_ptr<INotification>& notification)
 {
-    const QWidgetList before = PopupInspection::Windows();
+    const QWidgetList before = PopupLookup::Windows();
     presenter.Show(notification);
     QWidget* made = nullptr;
-    const QWidgetList after = PopupInspection::Windows();
+    const QWidgetList after = PopupLookup::Windows();
     for (QWidget* popup : after) {
         if (before.contains(popup))
             continue;
@@ -99,7 +99,7 @@ bool ContrastCountdownElapsed()
 // The button or widget the user presses for the trigger.
 QWidget* TriggerWidget(QWidget* popup, Trigger trigger)
 {
-    QWidget* content = PopupInspection::Content(popup);
+    QWidget* content = PopupLookup::Content(popup);
     if (!content)
         return nullptr;
     switch (trigger) {
@@ -170,17 +170,17 @@ void PresenterTest::BringTo(PopupState state, IPresenter& presenter,
     switch (state) {
     case PopupState::SlidingIn:
         driver.Step(SlideDuration / 2);
-        QVERIFY(PopupInspection::RunningSlide(popup));
+        QVERIFY(PopupLookup::RunningSlide(popup));
         break;
     case PopupState::OnScreen:
         driver.Step(SlideDuration);
-        QVERIFY(!PopupInspection::RunningSlide(popup));
+        QVERIFY(!PopupLookup::RunningSlide(popup));
         break;
     case PopupState::SlidingOut:
         driver.Step(SlideDuration);
         presenter.Hide(notification);
         driver.Step(SlideDuration / 2);
-        QVERIFY(PopupInspection::RunningSlide(popup));
+        QVERIFY(PopupLookup::RunningSlide(popup));
         break;
     case PopupState::Hidden:
         driver.Step(SlideDuration);
@@ -231,7 +231,7 @@ void PresenterTest::cleanup()
     // Every popup must go with its presenter, or with the event loop when it was let go
     // from inside an action.
     TestAnimationDriver::FlushPostedEvents();
-    const QWidgetList left = PopupInspection::Windows();
+    const QWidgetList left = PopupLookup::Windows();
     // Deleted so that one fault fails one test, not every later one.
     qDeleteAll(left);
     QVERIFY(left.isEmpty());
@@ -296,18 +296,18 @@ void PresenterTest::factoryTable()
     const auto notification = std::make_shared<FakeNotification>();
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
-    const QWidget* content = PopupInspection::Content(popup);
+    const QWidget* content = PopupLookup::Content(popup);
     QVERIFY(content);
     QCOMPARE(QByteArray(content->metaObject()->className()), widgetClass);
     QCOMPARE(content->objectName(), objectName);
 
     driver.Step(SlideDuration);
     QVERIFY(popup->isVisible());
-    QVERIFY(!PopupInspection::RunningSlide(popup));
+    QVERIFY(!PopupLookup::RunningSlide(popup));
 
     // Slid in, the popup animates again only if its countdown made it slide out.
     QVERIFY(ContrastCountdownElapsed());
-    QCOMPARE(PopupInspection::RunningSlide(popup) != nullptr, hidesItself);
+    QCOMPARE(PopupLookup::RunningSlide(popup) != nullptr, hidesItself);
     driver.Step(SlideDuration);
     QVERIFY(popup);
     QCOMPARE(popup->isVisible(), !hidesItself);
@@ -332,11 +332,11 @@ void PresenterTest::presentersAreIndependent()
     driver.Step(SlideDuration);
     QVERIFY(firstPopup);
     QVERIFY(firstPopup->isVisible());
-    QVERIFY(!PopupInspection::RunningSlide(firstPopup));
-    QCOMPARE(PopupInspection::Windows().size(), 2);
+    QVERIFY(!PopupLookup::RunningSlide(firstPopup));
+    QCOMPARE(PopupLookup::Windows().size(), 2);
 
     second.reset();
-    QCOMPARE(PopupInspection::Windows(), QWidgetList { firstPopup.data() });
+    QCOMPARE(PopupLookup::Windows(), QWidgetList { firstPopup.data() });
     QVERIFY(firstPopup->isVisible());
     QCOMPARE(a.use_count(), 3);
 }
@@ -401,7 +401,7 @@ void PresenterTest::showReplacesThePopupAtOnce()
     const QPointer<QWidget> second = ShowPopup(*presenter, notification);
     QVERIFY(second);
     QVERIFY(!first);
-    QCOMPARE(PopupInspection::Windows(), QWidgetList { second.data() });
+    QCOMPARE(PopupLookup::Windows(), QWidgetList { second.data() });
     QVERIFY(second->isVisible());
     // Each Show built a widget of its own, which read the notification once.
     QCOMPARE(notification->calls.Queries(), 10);
@@ -420,16 +420,16 @@ void PresenterTest::showWithoutNotificationIsIgnored()
 {
     const auto presenter = Factory::GetInstance().CreatePresenter(QString());
     presenter->Show({});
-    QVERIFY(PopupInspection::Windows().isEmpty());
+    QVERIFY(PopupLookup::Windows().isEmpty());
 
     const auto notification = std::make_shared<FakeNotification>();
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
     driver.Step(SlideDuration);
     presenter->Show({});
-    QCOMPARE(PopupInspection::Windows(), QWidgetList { popup.data() });
+    QCOMPARE(PopupLookup::Windows(), QWidgetList { popup.data() });
     QVERIFY(popup->isVisible());
-    QVERIFY(!PopupInspection::RunningSlide(popup));
+    QVERIFY(!PopupLookup::RunningSlide(popup));
     QCOMPARE(notification.use_count(), 3);
 
     // Still the notification shown.
@@ -460,7 +460,7 @@ void PresenterTest::hideOfAnotherNotificationDoesNothing()
     case HiddenNotification::BeforeAnyShow:
         argument = shown;
         presenter->Hide(argument);
-        QVERIFY(PopupInspection::Windows().isEmpty());
+        QVERIFY(PopupLookup::Windows().isEmpty());
         break;
     case HiddenNotification::Empty:
         argument.reset();
@@ -477,9 +477,9 @@ void PresenterTest::hideOfAnotherNotificationDoesNothing()
 
     if (hidden != HiddenNotification::BeforeAnyShow) {
         presenter->Hide(argument);
-        QVERIFY(!PopupInspection::RunningSlide(popup));
+        QVERIFY(!PopupLookup::RunningSlide(popup));
         driver.Step(SlideDuration);
-        QCOMPARE(PopupInspection::Windows(), QWidgetList { popup.data() });
+        QCOMPARE(PopupLookup::Windows(), QWidgetList { popup.data() });
         QVERIFY(popup->isVisible());
     }
 
@@ -565,7 +565,7 @@ void PresenterTest::destroyingThePresenterRemovesThePopup()
 
     presenter.reset();
     QVERIFY(!popup);
-    QVERIFY(PopupInspection::Windows().isEmpty());
+    QVERIFY(PopupLookup::Windows().isEmpty());
     QCOMPARE(notification.use_count(), 1);
     // The slide that ran went with the popup.
     driver.Step(SlideDuration);
@@ -667,7 +667,7 @@ void PresenterTest::reentrantAction()
     switch (action) {
     case HostAction::ShowAnother: {
         QVERIFY(!popup || !popup->isVisible());
-        QWidgetList others = PopupInspection::Windows();
+        QWidgetList others = PopupLookup::Windows();
         others.removeAll(popup.data());
         QCOMPARE(others.size(), 1);
         const QPointer<QWidget> replacement = others.constFirst();
@@ -675,7 +675,7 @@ void PresenterTest::reentrantAction()
 
         TestAnimationDriver::FlushPostedEvents();
         QVERIFY(!popup);
-        QCOMPARE(PopupInspection::Windows(), QWidgetList { replacement.data() });
+        QCOMPARE(PopupLookup::Windows(), QWidgetList { replacement.data() });
         QCOMPARE(notification.use_count(), 1);
         QCOMPARE(another.use_count(), 3);
         // The replaced content closed after the action: that must not reach the new popup.
@@ -688,7 +688,7 @@ void PresenterTest::reentrantAction()
     case HostAction::HideShown:
         QVERIFY(popup);
         QVERIFY(popup->isVisible());
-        QVERIFY(PopupInspection::RunningSlide(popup));
+        QVERIFY(PopupLookup::RunningSlide(popup));
         driver.Step(SlideDuration);
         QVERIFY(popup);
         QVERIFY(!popup->isVisible());
@@ -699,7 +699,7 @@ void PresenterTest::reentrantAction()
         QVERIFY(!popup || !popup->isVisible());
         TestAnimationDriver::FlushPostedEvents();
         QVERIFY(!popup);
-        QVERIFY(PopupInspection::Windows().isEmpty());
+        QVERIFY(PopupLookup::Windows().isEmpty());
         if (notification)
             QCOMPARE(notification.use_count(), 1);
         QVERIFY(weakNotification.use_count() == (notification ? 1 : 0));

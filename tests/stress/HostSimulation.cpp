@@ -1,7 +1,7 @@
 #include "HostSimulation.h"
 
 #include "FakeNotification.h"
-#include "PopupInspection.h"
+#include "PopupLookup.h"
 
 #include <Nuvalet/PresenterFactory.h>
 
@@ -372,7 +372,7 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
                 .arg(notification ? notification->title : QStringLiteral("(empty)"))
                 .arg(index);
 
-    const QWidgetList before = PopupInspection::Windows();
+    const QWidgetList before = PopupLookup::Windows();
     slot.presenter->Show(shared);
     shared.reset();
     if (!notification)
@@ -386,7 +386,7 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
     slot.notification = notification;
 
     QWidget* window = nullptr;
-    const QWidgetList after = PopupInspection::Windows();
+    const QWidgetList after = PopupLookup::Windows();
     for (QWidget* candidate : after) {
         if (before.contains(candidate))
             continue;
@@ -967,7 +967,7 @@ void HostSimulation::CheckAll()
     for (const QPointer<QWidget>& window : mustBeGone)
         Expect(window.isNull(), "a replaced or dropped popup was not deleted");
     mustBeGone.clear();
-    const QWidgetList windows = PopupInspection::Windows();
+    const QWidgetList windows = PopupLookup::Windows();
     const QSet<QWidget*> actual(windows.begin(), windows.end());
     Expect(actual == expected, [&] {
         return QStringLiteral("%1 popup windows, expected %2")
@@ -1059,7 +1059,7 @@ bool HostSimulation::TearDown()
         mustBeGone.push_back(popup->window);
     withdrawn.clear();
     CheckAll();
-    Expect(PopupInspection::Windows().isEmpty(), "popups left after tear-down");
+    Expect(PopupLookup::Windows().isEmpty(), "popups left after tear-down");
     for (const auto& n : notifications) {
         Expect(n->object.use_count() == (n->passing ? 0 : 1),
             [&] { return QStringLiteral("'%1' still referenced by the library").arg(n->title); });

@@ -30,7 +30,7 @@ class FakeNotification;
  * move on. After every operation the library's windows, close reports and references to
  * the notifications are compared with a reference model of what they should be.
  *
- * The library is inspected only as a host can: through its public API, the application's
+ * The library is seen only as a host sees it: through its public API, the application's
  * top-level widgets of the popup class, their content widgets, visibility and geometry.
  *
  * Real time passes only in Wait operations, the only ones that run the event loop; each

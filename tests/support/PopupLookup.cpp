@@ -1,4 +1,4 @@
-#include "PopupInspection.h"
+#include "PopupLookup.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
@@ -6,7 +6,7 @@
 #include <QPropertyAnimation>
 #include <QWidget>
 
-namespace PopupInspection {
+namespace PopupLookup {
 
 QWidgetList Windows()
 {
@@ -42,4 +42,4 @@ QPropertyAnimation* RunningSlide(QWidget* popup)
     return nullptr;
 }
 
-} // namespace PopupInspection
+} // namespace PopupLookup

@@ -1,5 +1,5 @@
-#ifndef NUVALET_POPUPINSPECTION_H
-#define NUVALET_POPUPINSPECTION_H
+#ifndef NUVALET_POPUPLOOKUP_H
+#define NUVALET_POPUPLOOKUP_H
 
 #include <QWidgetList>
 
@@ -9,7 +9,7 @@ class QPropertyAnimation;
  * What a host's test can see of popups: their windows are top-level widgets of the
  * class "Tarkel::Nuvalet::NotificationPopup", since the popup's QFrame base is private.
  */
-namespace PopupInspection {
+namespace PopupLookup {
 
 /** Every live popup window, shown or not. */
 QWidgetList Windows();
@@ -20,6 +20,6 @@ QWidget* Content(QWidget* popup);
 /** The popup's slide animation that is running, or null. */
 QPropertyAnimation* RunningSlide(QWidget* popup);
 
-} // namespace PopupInspection
+} // namespace PopupLookup
 
-#endif // NUVALET_POPUPINSPECTION_H
+#endif // NUVALET_POPUPLOOKUP_H
