@@ -1,6 +1,7 @@
 #include "EventlessAnimationDriver.h"
 #include "FakeNotification.h"
 #include "PopupLookup.h"
+#include "WarningRecorder.h"
 
 #include <Nuvalet/IPresenter.h>
 #include <Nuvalet/NotificationPopup.h>
@@ -37,19 +38,6 @@ const QSize UnstyledFlexibleSize(0, 0);
 
 const QString Megabyte = QString(1 << 20, QLatin1Char('x'));
 const QString MegabyteOfWords = QStringLiteral("word ").repeated((1 << 20) / 5);
-
-QStringList warnings;
-QtMessageHandler previousMessageHandler = nullptr;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // The offscreen platform's own limitations are not the library's warnings.
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        warnings.append(message);
-    previousMessageHandler(type, context, message);
-}
 
 // Qt's offscreen platform moves windows placed at negative coordinates, and the move comes
 // back through the event loop: the driver never runs it, so a geometry read after a slide
@@ -114,11 +102,12 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<EventlessAnimationDriver> animations;
+    std::unique_ptr<WarningRecorder> recorder;
 };
 
 void HostileInputTest::initTestCase()
 {
-    previousMessageHandler = qInstallMessageHandler(RecordWarnings);
+    recorder = std::make_unique<WarningRecorder>();
     animations = std::make_unique<EventlessAnimationDriver>();
     driver = animations.get();
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -130,21 +119,22 @@ void HostileInputTest::cleanupTestCase()
 {
     driver = nullptr;
     animations.reset();
-    qInstallMessageHandler(previousMessageHandler);
+    recorder.reset();
 }
 
 void HostileInputTest::init()
 {
     QCursor::setPos(0, 0);
     QCoreApplication::processEvents();
-    warnings.clear();
+    recorder->Clear();
 }
 
 void HostileInputTest::cleanup()
 {
     EventlessAnimationDriver::DeliverPostedEvents();
     QVERIFY(PopupLookup::Windows().isEmpty());
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
 }
 
 void HostileInputTest::texts_data()

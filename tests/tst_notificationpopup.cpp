@@ -1,5 +1,6 @@
 #include "PopupLookup.h"
 #include "TestAnimationDriver.h"
+#include "WarningRecorder.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
@@ -93,18 +94,6 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-QStringList warnings;
-QtMessageHandler previousMessageHandler = nullptr;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // The offscreen platform's own limitations are not the popup's warnings.
-    if ((type == QtWarningMsg || type == QtCriticalMsg)
-        && !message.startsWith(QLatin1String("This plugin does not support")))
-        warnings.append(message);
-    previousMessageHandler(type, context, message);
-}
-
 enum class Trigger
 {
     ContentCloses,
@@ -163,31 +152,33 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestAnimationDriver> driver;
+    std::unique_ptr<WarningRecorder> recorder;
 };
 
 void NotificationPopupTest::initTestCase()
 {
-    previousMessageHandler = qInstallMessageHandler(RecordWarnings);
+    recorder = std::make_unique<WarningRecorder>();
     driver = std::make_unique<TestAnimationDriver>();
 }
 
 void NotificationPopupTest::cleanupTestCase()
 {
     driver.reset();
-    qInstallMessageHandler(previousMessageHandler);
+    recorder.reset();
 }
 
 void NotificationPopupTest::init()
 {
     // A popup appearing under the pointer would pause its own countdown.
     MovePointerAway();
-    warnings.clear();
+    recorder->Clear();
 }
 
 void NotificationPopupTest::cleanup()
 {
     QVERIFY(PopupLookup::Windows().isEmpty());
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
 }
 
 void NotificationPopupTest::form()

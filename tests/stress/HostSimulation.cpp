@@ -48,19 +48,6 @@ constexpr int Flags[] = { 0, 1, 2, 3, -1, INT_MIN, INT_MAX, 0x100 };
 constexpr int PoolSize = 5;
 constexpr int RecentOperations = 40;
 
-QStringList warnings;
-QtMessageHandler previousMessageHandler = nullptr;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // The offscreen platform's own limitations are not the library's warnings.
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        warnings.append(message);
-    previousMessageHandler(type, context, message);
-}
-
 QWidget* ContentOf(QWidget* window)
 {
     const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -131,8 +118,6 @@ HostSimulation::HostSimulation(quint32 seed)
     : seed(seed)
     , random(seed)
 {
-    warnings.clear();
-    previousMessageHandler = qInstallMessageHandler(RecordWarnings);
     clock.start();
     // Popups never appear under the pointer, so no real hover reaches them.
     QCursor::setPos(0, 0);
@@ -159,7 +144,6 @@ HostSimulation::~HostSimulation()
     }
     EventlessAnimationDriver::DeliverPostedEvents();
     qApp->setStyleSheet(previousStyleSheet);
-    qInstallMessageHandler(previousMessageHandler);
 }
 
 qint64 HostSimulation::Now() const
@@ -951,8 +935,8 @@ void HostSimulation::CheckPopup(Popup& popup, const char* kind, int index)
 
 void HostSimulation::CheckAll()
 {
-    Expect(warnings.isEmpty(),
-        [&] { return QStringLiteral("warning: ") + warnings.join(QLatin1Char('\n')); });
+    Expect(recorder.Warnings().isEmpty(),
+        [&] { return QStringLiteral("warning: ") + recorder.Warnings().join(QLatin1Char('\n')); });
 
     QSet<QWidget*> expected;
     for (Popup* popup : LivePopups()) {

@@ -3,6 +3,7 @@
 
 #include "EventlessAnimationDriver.h"
 #include "PopupModel.h"
+#include "WarningRecorder.h"
 
 #include <Nuvalet/IPresenter.h>
 #include <Nuvalet/NotificationPopup.h>
@@ -180,6 +181,7 @@ private:
     }
     void Fail(const QString& what);
 
+    WarningRecorder recorder; // first in, last out: it sees everything the run prints
     const quint32 seed;
     std::mt19937 random;
     EventlessAnimationDriver driver;

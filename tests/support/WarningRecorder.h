@@ -1,0 +1,27 @@
+#ifndef NUVALET_WARNINGRECORDER_H
+#define NUVALET_WARNINGRECORDER_H
+
+#include <QStringList>
+
+/**
+ * Collects every warning and critical message Qt prints while it exists, apart from the
+ * offscreen platform's notes on what it cannot do, which are not the library's. Messages
+ * still reach the previous handler. One recorder at a time.
+ */
+class WarningRecorder
+{
+public:
+    WarningRecorder();
+    ~WarningRecorder();
+    WarningRecorder(const WarningRecorder&) = delete;
+    WarningRecorder& operator=(const WarningRecorder&) = delete;
+
+    /** The warnings recorded since construction or the last Clear(). */
+    const QStringList& Warnings() const { return warnings; }
+    void Clear() { warnings.clear(); }
+
+private:
+    QStringList warnings;
+};
+
+#endif // NUVALET_WARNINGRECORDER_H
