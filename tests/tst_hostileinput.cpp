@@ -1,6 +1,6 @@
-#include "EventlessAnimationDriver.h"
 #include "FakeNotification.h"
 #include "PopupLookup.h"
+#include "TestAnimationDriver.h"
 #include "WarningRecorder.h"
 
 #include <Nuvalet/IPresenter.h>
@@ -42,7 +42,7 @@ const QString MegabyteOfWords = QStringLiteral("word ").repeated((1 << 20) / 5);
 // Qt's offscreen platform moves windows placed at negative coordinates, and the move comes
 // back through the event loop: the driver never runs it, so a geometry read after a slide
 // is the one the popup asked for.
-EventlessAnimationDriver* driver = nullptr;
+TestAnimationDriver* driver = nullptr;
 
 // The offscreen platform's one screen has nothing reserved (800x600 with Qt 5, 800x800
 // with Qt 6), so the taskbar edge is Right: a popup of (w, h) on the 800x600 screen goes to
@@ -101,14 +101,14 @@ private Q_SLOTS:
     void contentMinimumSize();
 
 private:
-    std::unique_ptr<EventlessAnimationDriver> animations;
+    std::unique_ptr<TestAnimationDriver> animations;
     std::unique_ptr<WarningRecorder> recorder;
 };
 
 void HostileInputTest::initTestCase()
 {
     recorder = std::make_unique<WarningRecorder>();
-    animations = std::make_unique<EventlessAnimationDriver>();
+    animations = std::make_unique<TestAnimationDriver>(TestAnimationDriver::Events::PostedOnly);
     driver = animations.get();
     const QScreen* screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
@@ -131,7 +131,7 @@ void HostileInputTest::init()
 
 void HostileInputTest::cleanup()
 {
-    EventlessAnimationDriver::DeliverPostedEvents();
+    TestAnimationDriver::DeliverPostedEvents();
     QVERIFY(PopupLookup::Windows().isEmpty());
     QVERIFY2(
         recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));

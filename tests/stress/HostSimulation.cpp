@@ -142,7 +142,7 @@ HostSimulation::~HostSimulation()
         delete content.data();
         slot.returnedContent.reset();
     }
-    EventlessAnimationDriver::DeliverPostedEvents();
+    TestAnimationDriver::DeliverPostedEvents();
     qApp->setStyleSheet(previousStyleSheet);
 }
 
@@ -829,7 +829,7 @@ QString HostSimulation::Wait()
         QTest::qWait(int(until - Now()));
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    EventlessAnimationDriver::DeliverPostedEvents();
+    TestAnimationDriver::DeliverPostedEvents();
     stats.waitedMs += int(Now() - start);
 
     for (Popup* popup : firing) {
@@ -1038,7 +1038,7 @@ bool HostSimulation::TearDown()
             "content not deleted with the popup that owned it");
         delete content.data();
     }
-    EventlessAnimationDriver::DeliverPostedEvents();
+    TestAnimationDriver::DeliverPostedEvents();
     for (const auto& popup : withdrawn)
         mustBeGone.push_back(popup->window);
     withdrawn.clear();

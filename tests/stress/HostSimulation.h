@@ -1,8 +1,8 @@
 #ifndef NUVALET_HOSTSIMULATION_H
 #define NUVALET_HOSTSIMULATION_H
 
-#include "EventlessAnimationDriver.h"
 #include "PopupModel.h"
+#include "TestAnimationDriver.h"
 #include "WarningRecorder.h"
 
 #include <Nuvalet/IPresenter.h>
@@ -184,7 +184,7 @@ private:
     WarningRecorder recorder; // first in, last out: it sees everything the run prints
     const quint32 seed;
     std::mt19937 random;
-    EventlessAnimationDriver driver;
+    TestAnimationDriver driver { TestAnimationDriver::Events::PostedOnly };
     QElapsedTimer clock;
     QString previousStyleSheet;
 

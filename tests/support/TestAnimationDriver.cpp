@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-TestAnimationDriver::TestAnimationDriver()
+TestAnimationDriver::TestAnimationDriver(Events events)
+    : events(events)
 {
     install();
 }
@@ -15,27 +16,37 @@ TestAnimationDriver::~TestAnimationDriver()
     uninstall();
 }
 
-void TestAnimationDriver::Step(int ms)
+void TestAnimationDriver::Step(int ms, int tick)
 {
     // New animations register with Qt's animation timer through a queued call, and an
     // idle driver starts through a second one.
-    QCoreApplication::processEvents();
+    Deliver();
     for (int i = 0; i < 3 && !isRunning(); ++i)
-        QCoreApplication::processEvents();
+        Deliver();
     // Advancing a stopped driver would make Qt restart it against a stale time base, and
     // the next animation would start late: once nothing animates, time just passes.
     while (ms > 0 && isRunning()) {
-        const int tick = std::min(ms, 16);
-        clock += tick;
-        ms -= tick;
+        const int step = std::min(ms, tick);
+        clock += step;
+        ms -= step;
         advance();
     }
-    FlushPostedEvents();
+    if (events == Events::Processed)
+        FlushPostedEvents();
+    else
+        DeliverPostedEvents();
 }
 
 void TestAnimationDriver::FlushPostedEvents()
 {
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestAnimationDriver::DeliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    // Deferred deletes are held back outside an event loop unless asked for by type.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -49,4 +60,12 @@ void TestAnimationDriver::start()
 {
     clock = 0;
     QAnimationDriver::start();
+}
+
+void TestAnimationDriver::Deliver() const
+{
+    if (events == Events::Processed)
+        QCoreApplication::processEvents();
+    else
+        QCoreApplication::sendPostedEvents();
 }

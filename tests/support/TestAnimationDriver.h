@@ -11,17 +11,28 @@
 class TestAnimationDriver : public QAnimationDriver
 {
 public:
-    TestAnimationDriver();
+    enum class Events
+    {
+        /** Step() runs the event loop: timers may fire and window-system events arrive. */
+        Processed,
+        /**
+         * Step() only delivers posted events (queued calls, deferred deletes): no QTimer
+         * fires while the clock moves, so the test alone decides when real time passes.
+         */
+        PostedOnly,
+    };
+
+    explicit TestAnimationDriver(Events events = Events::Processed);
     ~TestAnimationDriver() override;
 
-    /** Moves the clock by @p ms in ticks of at most 16 ms, stepping animations at each tick. */
-    void Step(int ms);
+    /** Moves the clock by @p ms in ticks of at most @p tick ms, stepping animations at each. */
+    void Step(int ms, int tick = 16);
 
-    /**
-     * Deletes stopped self-deleting animations (they go through deleteLater) and runs the
-     * queued start of the driver.
-     */
+    /** Runs the event loop once and deletes objects whose deleteLater() is due. */
     static void FlushPostedEvents();
+
+    /** Delivers posted events, deferred deletes included, without running the event loop. */
+    static void DeliverPostedEvents();
 
     qint64 elapsed() const override;
 
@@ -29,6 +40,9 @@ protected:
     void start() override;
 
 private:
+    void Deliver() const;
+
+    const Events events;
     qint64 clock = 0;
 };
 
