@@ -1,6 +1,5 @@
 #include "HandMadePopup.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,6 +55,14 @@ QFrame* CreateHandMadePopup(const NotificationTexts& texts)
     // Not an item of the layout: the content keeps its own size, like the library's.
     BuildContent(new QFrame(frame), texts);
     return frame;
+}
+
+void ShowHandMadePopup(std::unique_ptr<QFrame>& frame, const NotificationTexts& texts)
+{
+    frame.reset();
+    frame.reset(CreateHandMadePopup(texts));
+    frame->setGeometry(HandMadeFullRect(HandMadeContentSize));
+    frame->show();
 }
 
 QRect HandMadeFullRect(const QSize& size)

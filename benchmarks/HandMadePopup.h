@@ -3,10 +3,11 @@
 
 #include "Harness.h"
 
+#include <QFrame>
 #include <QRect>
 #include <QSize>
 
-class QFrame;
+#include <memory>
 
 namespace Tarkel::Nuvalet::Benchmarks {
 
@@ -21,6 +22,12 @@ constexpr QSize HandMadeContentSize(350, 150);
 
 /** A hidden top-level frame holding the hand-made content at its origin. */
 QFrame* CreateHandMadePopup(const NotificationTexts& texts);
+
+/**
+ * The floor's Show: deletes the frame in @p frame, if any, and shows a new one at the
+ * popup's full rectangle at once, as a presenter replaces its popup.
+ */
+void ShowHandMadePopup(std::unique_ptr<QFrame>& frame, const NotificationTexts& texts);
 
 /** Where the popup stands when fully shown, read from the primary screen by hand. */
 QRect HandMadeFullRect(const QSize& size);

@@ -106,12 +106,7 @@ void Memory_Cycles_Floor(benchmark::State& state)
 {
     const NotificationTexts texts;
     std::unique_ptr<QFrame> frame;
-    Cycles(state, [&] {
-        frame.reset();
-        frame.reset(CreateHandMadePopup(texts));
-        frame->setGeometry(HandMadeFullRect(HandMadeContentSize));
-        frame->show();
-    });
+    Cycles(state, [&] { ShowHandMadePopup(frame, texts); });
     frame.reset();
     Settle();
 }

@@ -71,10 +71,7 @@ void Scale_Floor(benchmark::State& state)
     std::vector<std::unique_ptr<QFrame>> frames(count);
     Replace(state, "Scale_Floor", count, [&] {
         for (auto& frame : frames) {
-            frame.reset();
-            frame.reset(CreateHandMadePopup(texts));
-            frame->setGeometry(HandMadeFullRect(HandMadeContentSize));
-            frame->show();
+            ShowHandMadePopup(frame, texts);
         }
     });
     frames.clear();

@@ -99,12 +99,7 @@ void WithFloor(benchmark::State& state, const Measure& measure)
 {
     const NotificationTexts texts;
     std::unique_ptr<QFrame> frame;
-    measure(state, [&] {
-        frame.reset();
-        frame.reset(CreateHandMadePopup(texts));
-        frame->setGeometry(HandMadeFullRect(HandMadeContentSize));
-        frame->show();
-    });
+    measure(state, [&] { ShowHandMadePopup(frame, texts); });
     frame.reset();
     Settle();
 }
