@@ -365,11 +365,17 @@ void TestNotificationWidget::actionDestroyingTheWidget_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("hostKeepsNotification");
 
     QTest::newRow("launch") << "launchButton"
-                            << "Launch";
+                            << "Launch" << true;
     QTest::newRow("remind") << "remindButton"
-                            << "RemindLater";
+                            << "RemindLater" << true;
+    // The widget held the last reference: the notification must outlive its own action.
+    QTest::newRow("launch, last reference in the widget") << "launchButton"
+                                                          << "Launch" << false;
+    QTest::newRow("remind, last reference in the widget") << "remindButton"
+                                                          << "RemindLater" << false;
 }
 
 // A host may make its presenter replace the popup from inside the action.
@@ -377,20 +383,30 @@ void TestNotificationWidget::actionDestroyingTheWidget()
 {
     QFETCH(QString, button);
     QFETCH(QString, action);
+    QFETCH(bool, hostKeepsNotification);
 
-    const auto fake = std::make_shared<FakeNotification>();
+    auto fake = std::make_shared<FakeNotification>();
+    const std::weak_ptr<FakeNotification> watched = fake;
     QPointer<NotificationWidget> widget = new NotificationWidget(fake, nullptr);
     const QWidget* const address = widget;
     widget->show();
-    fake->onLaunch = fake->onRemindLater = [&] {
+    QStringList log;
+    bool aliveAfterDelete = false;
+    FakeNotification* const notification = fake.get();
+    notification->onLaunch = notification->onRemindLater = [&] {
         delete widget.data();
+        aliveAfterDelete = !watched.expired();
+        log = notification->log;
     };
+    if (!hostKeepsNotification)
+        fake.reset();
 
     QTest::mouseClick(Form(widget).Button(button), Qt::LeftButton);
 
     QVERIFY(widget.isNull());
-    QCOMPARE(fake->log.mid(Queries.size()), QStringList { action });
-    QCOMPARE(fake.use_count(), 1);
+    QVERIFY(aliveAfterDelete);
+    QCOMPARE(log.mid(Queries.size()), QStringList { action });
+    QCOMPARE(watched.use_count(), hostKeepsNotification ? 1 : 0);
     QVERIFY(!ContentAction::IsRunning(address));
 }
 

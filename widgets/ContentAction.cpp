@@ -1,5 +1,7 @@
 #include "ContentAction.h"
 
+#include <Nuvalet/INotification.h>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -42,12 +44,13 @@ const RunningScope* RunningScope::innermost = nullptr;
 
 } // namespace
 
-void ContentAction::Run(QWidget* widget, const std::function<void()>& action)
+void ContentAction::Run(
+    QWidget* widget, std::shared_ptr<INotification> notification, void (INotification::*action)())
 {
     const QPointer<QWidget> guard(widget);
-    {
+    if (notification) {
         const RunningScope scope(widget);
-        action();
+        ((*notification).*action)();
     }
     if (guard)
         guard->close();

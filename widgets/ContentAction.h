@@ -1,9 +1,13 @@
 #ifndef NUVALET_CONTENTACTION_H
 #define NUVALET_CONTENTACTION_H
 
-#include <functional>
+#include <memory>
 
 class QWidget;
+
+namespace Tarkel::Nuvalet {
+class INotification;
+}
 
 namespace Tarkel::Nuvalet::Presenter {
 
@@ -17,11 +21,15 @@ namespace Tarkel::Nuvalet::Presenter {
 class ContentAction
 {
 public:
-    /** Calls @p action, then @p widget->close() unless the action destroyed the widget. */
-    static void Run(QWidget* widget, const std::function<void()>& action);
+    /**
+     * Calls @p action on @p notification (nothing for an empty one), then @p widget->close()
+     * unless the action destroyed the widget. The notification is held for the call: the
+     * widget's own reference may go with the widget while the action still runs.
+     */
+    static void Run(QWidget* widget, std::shared_ptr<INotification> notification,
+        void (INotification::*action)());
 
-    /** Whether @p widget is inside Run(), so that deleting it now would pull the stack from under
-     * it. */
+    /** Whether @p widget is inside Run(): deleting it now would pull the stack from under it. */
     static bool IsRunning(const QWidget* widget);
 };
 

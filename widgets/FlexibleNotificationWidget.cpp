@@ -48,18 +48,10 @@ FlexibleNotificationWidget::FlexibleNotificationWidget(
     launchButton = new QPushButton(Query(n, &INotification::GetLaunchButtonText), this);
     launchButton->setVisible(n ? n->IsLaunchButtonVisible() : true);
 
-    connect(remindButton, &QAbstractButton::clicked, [this] {
-        ContentAction::Run(this, [this] {
-            if (this->notification)
-                this->notification->RemindLater();
-        });
-    });
-    connect(launchButton, &QAbstractButton::clicked, [this] {
-        ContentAction::Run(this, [this] {
-            if (this->notification)
-                this->notification->Launch();
-        });
-    });
+    connect(remindButton, &QAbstractButton::clicked,
+        [this] { ContentAction::Run(this, this->notification, &INotification::RemindLater); });
+    connect(launchButton, &QAbstractButton::clicked,
+        [this] { ContentAction::Run(this, this->notification, &INotification::Launch); });
 }
 
 FlexibleNotificationWidget::~FlexibleNotificationWidget() = default;
@@ -129,10 +121,7 @@ void FlexibleNotificationWidget::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    ContentAction::Run(this, [this] {
-        if (notification)
-            notification->Launch();
-    });
+    ContentAction::Run(this, notification, &INotification::Launch);
 }
 
 void FlexibleNotificationWidget::resizeEvent(QResizeEvent* event)

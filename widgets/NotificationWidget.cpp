@@ -20,18 +20,10 @@ NotificationWidget::NotificationWidget(std::shared_ptr<INotification> notificati
         ui->remindButton->setText(this->notification->GetRemindButtonText());
         ui->launchButton->setVisible(this->notification->IsLaunchButtonVisible());
     }
-    connect(ui->launchButton, &QAbstractButton::clicked, [this] {
-        ContentAction::Run(this, [this] {
-            if (this->notification)
-                this->notification->Launch();
-        });
-    });
-    connect(ui->remindButton, &QAbstractButton::clicked, [this] {
-        ContentAction::Run(this, [this] {
-            if (this->notification)
-                this->notification->RemindLater();
-        });
-    });
+    connect(ui->launchButton, &QAbstractButton::clicked,
+        [this] { ContentAction::Run(this, this->notification, &INotification::Launch); });
+    connect(ui->remindButton, &QAbstractButton::clicked,
+        [this] { ContentAction::Run(this, this->notification, &INotification::RemindLater); });
 }
 
 // Members go in reverse order: the notification first, then the form; QFrame then
