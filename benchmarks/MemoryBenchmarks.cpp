@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Memory: the heap after many Show-replace cycles, and the heap of each live popup.
 
 #include "BenchmarkNotification.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Scale: many presenters, each showing a popup at once, then all replaced.
 
 #include "BenchmarkNotification.h"

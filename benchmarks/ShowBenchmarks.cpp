@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Show: one notification replacing the previous one, until the new window is exposed.
 
 #include "BenchmarkNotification.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Slide: one slide-in and one slide-out under Qt's real animation timer.
 
 #include "BenchmarkNotification.h"

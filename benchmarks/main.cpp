@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Runs every benchmark of the library against the same Qt work done by hand.
 // Meant for an X server (Xvfb): see scripts/run-benchmarks.sh and BENCHMARKS.md.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include <Nuvalet/INotification.h>
 
 namespace Tarkel::Nuvalet {

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Builds the demo and runs it. With a display it opens the demo's window; without one
 # it starts a private X server with a compositor and writes screenshots of the popups.
 #   scripts/demo.sh

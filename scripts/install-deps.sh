@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Installs every Debian package needed to build, test and demo Nuvalet.
 # Idempotent: returns at once when everything is already there.
 set -eu

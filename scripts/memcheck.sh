@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Runs tests under valgrind's memcheck: any memory error or definite leak fails the run.
 #   scripts/memcheck.sh [--qt6] [test...]   (default: tst_presenter tst_stress tst_hostileinput)
 # Builds a Debug tree without sanitizers in build/memcheck (build/memcheck-qt6 with --qt6)

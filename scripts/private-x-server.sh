@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Sourced by the scripts that need a private X server; POSIX sh.
 #   start_private_x_server RUNTIME_DIR [N]  starts Xvfb 1920x1080 on display N (default: a
 #                                           free one), exports DISPLAY and a quiet Qt

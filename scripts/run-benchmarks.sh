@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Builds the benchmarks (RelWithDebInfo) and runs them under a private Xvfb: every figure
 # of the library next to the same Qt work done by hand. See BENCHMARKS.md.
 #   scripts/run-benchmarks.sh [--qt6] [--build-dir DIR] [--callgrind] [benchmark options...]

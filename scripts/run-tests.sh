@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Builds Nuvalet with a CMake preset and runs its whole test suite: the tests that need
 # a real X server under a private Xvfb, the rest on Qt's offscreen platform.
 #   scripts/run-tests.sh [preset...]     (default: default asan qt6)

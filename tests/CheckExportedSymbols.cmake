@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Checks the dynamic symbol table of the library: the public classes are exported, the
 # implementation (private structures, placement helpers, presenter, widgets) is not.
 execute_process(COMMAND ${NM} -D -C --defined-only ${LIBRARY}

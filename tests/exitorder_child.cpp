@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // A host that keeps its presenter or popup in a global and leaves main() with it, so
 // that the popup outlives the QApplication. Run by tst_exitorder, one mode per run.
 #include "FakeNotification.h"

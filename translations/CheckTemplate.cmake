@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 cmake_minimum_required(VERSION 3.16)
 
 # Checks the committed translation template: it holds the texts of both forms, and, when

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 cmake_minimum_required(VERSION 3.16)
 
 # Installs the build tree into a fresh private prefix and checks the installed layout:

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Builds and runs the consumer as a plain-Makefile host would: compiler flags from
 # pkg-config alone. Every installed header must also compile on its own.
 #   build-with-pkg-config.sh <prefix> <libdir relative to prefix> <work dir> <version>

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Builds and runs the consumer with qmake, the library through PKGCONFIG.
 #   build-with-qmake.sh <qmake> <make> <prefix> <libdir relative to prefix> <work dir>
 # Exits 77 (skipped) without qmake or make. Honours CXX, CXXFLAGS and LDFLAGS.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // A minimal host application, built against the installed package only.
 
 #include <Nuvalet/INotification.h>

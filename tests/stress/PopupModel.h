@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #ifndef NUVALET_POPUPMODEL_H
 #define NUVALET_POPUPMODEL_H
 

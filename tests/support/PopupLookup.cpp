@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "PopupLookup.h"
 
 #include <Nuvalet/NotificationPopup.h>
