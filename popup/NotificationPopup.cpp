@@ -1,18 +1,73 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
-#include "NotificationPopup_p.h"
+#include "NotificationPopupDisposal.h"
 #include "ScreenPlacement.h"
+#include "ui_NotificationPopup.h"
+
+#include <Nuvalet/NotificationPopup.h>
 
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPair>
 #include <QPropertyAnimation>
+#include <QTimer>
 
 namespace Tarkel::Nuvalet {
 
 namespace {
 
 constexpr int SlideDuration = 1000;
+
+} // namespace
+
+class NotificationPopupPrivate
+{
+public:
+    using CloseReason = NotificationPopup::CloseReason;
+
+    /** Where a popup is in its life, as far as its owner and the application go. */
+    enum class Lifecycle
+    {
+        Live, // owned, shown and hidden by its owner
+        Orphaned, // its owner let go: hidden, and deleted from the event loop
+        Released, // its window was taken down at application shutdown
+    };
+
+    explicit NotificationPopupPrivate(NotificationPopup* q);
+    ~NotificationPopupPrivate();
+
+    void SetWidget(QWidget* content, bool owns);
+    void StartCountdown();
+    void ReportClose();
+    QPair<QRect, QRect> PopupGeometries(bool showing) const;
+    void AnchorContent(const QSize& popupSize);
+    void StartAnimation(
+        const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished);
+
+    static void HideAndDeleteLater(NotificationPopup* popup);
+
+    Ui::NotificationPopup ui;
+    QTimer timer;
+    int autoHideTimeout = NotificationPopup::DefaultAutoHideTimeout;
+    QWidget* widget = nullptr;
+    bool ownsWidget = false;
+    bool closedByUser = false;
+    std::function<void(CloseReason)> onClosedCallback;
+
+    NotificationPopup* const q;
+    Lifecycle lifecycle = Lifecycle::Live;
+    // The hide under way follows a close event, which is not the popup's own doing.
+    bool closedBySystem = false;
+    NotificationPopupPrivate* previousLive = nullptr;
+    NotificationPopupPrivate* nextLive = nullptr;
+
+private:
+    static void ReleaseAllWindows();
+    void ReleaseWindow();
+};
+
+namespace {
 
 // A widget must not outlive QApplication: one destroyed afterwards (a popup held by a
 // host's static presenter, say) crashes inside ~QWidget. Every live popup is therefore
@@ -52,16 +107,28 @@ NotificationPopupPrivate::~NotificationPopupPrivate()
     // onClosedCallback, then timer, then the form go with the members in reverse order.
 }
 
+void NotificationPopupPrivate::SetWidget(QWidget* content, bool owns)
+{
+    ownsWidget = owns;
+    widget = content;
+    if (!widget)
+        return;
+    widget->setWindowFlags(Qt::Widget);
+    widget->setWindowModality(Qt::NonModal);
+    widget->setParent(q);
+    widget->installEventFilter(q);
+}
+
 void NotificationPopupPrivate::ReleaseAllWindows()
 {
     shutdownRoutineAdded = false;
     // Deleting content runs host code (a notification may go with it and take a presenter
     // and its popup along), so the list is walked again from the start after each change.
     for (NotificationPopupPrivate* popup = firstLivePopup; popup;) {
-        if (popup->orphaned) {
+        if (popup->lifecycle == Lifecycle::Orphaned) {
             delete popup->q;
             popup = firstLivePopup;
-        } else if (!popup->released) {
+        } else if (popup->lifecycle == Lifecycle::Live) {
             popup->ReleaseWindow();
             popup = firstLivePopup;
         } else {
@@ -72,7 +139,7 @@ void NotificationPopupPrivate::ReleaseAllWindows()
 
 void NotificationPopupPrivate::ReleaseWindow()
 {
-    released = true;
+    lifecycle = Lifecycle::Released;
     timer.stop();
     QWidget* window = q;
     qDeleteAll(window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly));
@@ -90,11 +157,16 @@ void NotificationPopupPrivate::ReleaseWindow()
 void NotificationPopupPrivate::HideAndDeleteLater(NotificationPopup* popup)
 {
     NotificationPopupPrivate* d = popup->d.get();
-    d->orphaned = true;
+    d->lifecycle = Lifecycle::Orphaned;
     d->timer.stop();
     QWidget* window = popup;
     window->hide();
     window->deleteLater();
+}
+
+void HideAndDeleteLater(NotificationPopup* popup)
+{
+    NotificationPopupPrivate::HideAndDeleteLater(popup);
 }
 
 void NotificationPopupPrivate::StartCountdown()
@@ -115,33 +187,32 @@ void NotificationPopupPrivate::ReportClose()
 
 QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) const
 {
-    const QSize size = widget->minimumSize();
-    const QRect full(CornerPosition(size), size);
-    QRect collapsed = full;
-    switch (DetectTaskbarEdge()) {
-    case TaskbarEdge::Top:
-        collapsed.setHeight(0);
-        break;
-    case TaskbarEdge::Bottom:
-        collapsed.setHeight(0);
-        collapsed.moveTo(full.bottomLeft());
-        break;
-    case TaskbarEdge::Left:
-        collapsed.setWidth(0);
-        break;
-    case TaskbarEdge::Right:
-        collapsed.setWidth(0);
-        collapsed.moveTo(full.topRight());
-        break;
-    }
+    const ScreenAreas areas = ScreenAreas::OfPrimaryScreen();
+    const QRect full = FullRectangle(areas, widget->minimumSize());
+    const QRect collapsed = CollapsedRectangle(full, DetectTaskbarEdge(areas));
     return showing ? qMakePair(collapsed, full) : qMakePair(full, collapsed);
 }
 
 void NotificationPopupPrivate::AnchorContent(const QSize& popupSize)
 {
-    const TaskbarEdge edge = DetectTaskbarEdge();
+    const TaskbarEdge edge = DetectTaskbarEdge(ScreenAreas::OfPrimaryScreen());
     if (edge == TaskbarEdge::Top || edge == TaskbarEdge::Left)
         widget->move(popupSize.width() - widget->width(), popupSize.height() - widget->height());
+}
+
+void NotificationPopupPrivate::StartAnimation(
+    const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished)
+{
+    // Qt stops a running animation of the same property when this one starts, without
+    // emitting finished(): the newest slide always wins, which keeps two animations
+    // from fighting over the geometry and a popup shown again from being hidden.
+    auto* animation = new QPropertyAnimation(q, QByteArrayLiteral("geometry"), q);
+    animation->setDuration(SlideDuration);
+    animation->setStartValue(geometries.first);
+    animation->setEndValue(geometries.second);
+    if (onFinished)
+        QObject::connect(animation, &QAbstractAnimation::finished, q, onFinished);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
@@ -154,27 +225,16 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     setAttribute(Qt::WA_TranslucentBackground, true);
     installEventFilter(this);
     connect(&d->timer, &QTimer::timeout, [this] { SmoothHide(); });
-    SetWidget(widget, ownsWidget);
+    d->SetWidget(widget, ownsWidget);
 }
 
+// d goes with the members, before ~QFrame deletes the children: content the popup does not
+// own is given back first.
 NotificationPopup::~NotificationPopup()
 {
     if (d->widget)
         d->widget->removeEventFilter(this);
     removeEventFilter(this);
-    d.reset();
-}
-
-void NotificationPopup::SetWidget(QWidget* widget, bool ownsWidget)
-{
-    d->ownsWidget = ownsWidget;
-    d->widget = widget;
-    if (!widget)
-        return;
-    widget->setWindowFlags(Qt::Widget);
-    widget->setWindowModality(Qt::NonModal);
-    widget->setParent(this);
-    widget->installEventFilter(this);
 }
 
 void NotificationPopup::SetAutoHideTimeout(int timeout)
@@ -197,7 +257,7 @@ void NotificationPopup::SmoothShow()
     d->widget->move(0, 0);
     d->widget->show();
     d->StartCountdown();
-    StartAnimation(d->PopupGeometries(true), {});
+    d->StartAnimation(d->PopupGeometries(true), {});
     show();
     // Screen readers announce it as they do a message box; the popup takes no focus.
     QAccessibleEvent alert(this, QAccessible::Alert);
@@ -209,22 +269,7 @@ void NotificationPopup::SmoothHide()
     d->timer.stop();
     if (!d->widget)
         return;
-    StartAnimation(d->PopupGeometries(false), [this] { hide(); });
-}
-
-void NotificationPopup::StartAnimation(
-    const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished)
-{
-    // Qt stops a running animation of the same property when this one starts, without
-    // emitting finished(): the newest slide always wins, which keeps two animations
-    // from fighting over the geometry and a popup shown again from being hidden.
-    auto* animation = new QPropertyAnimation(this, QByteArrayLiteral("geometry"), this);
-    animation->setDuration(SlideDuration);
-    animation->setStartValue(geometries.first);
-    animation->setEndValue(geometries.second);
-    if (onFinished)
-        connect(animation, &QAbstractAnimation::finished, this, onFinished);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    d->StartAnimation(d->PopupGeometries(false), [this] { hide(); });
 }
 
 bool NotificationPopup::eventFilter(QObject* watched, QEvent* event)
@@ -268,7 +313,7 @@ void NotificationPopup::hideEvent(QHideEvent* event)
 {
     // A popup taken off the screen by its owner or by the application's shutdown is
     // gone as far as the host is concerned: no close to report.
-    if (!d->orphaned && !d->released && !d->closedBySystem)
+    if (d->lifecycle == NotificationPopupPrivate::Lifecycle::Live && !d->closedBySystem)
         d->ReportClose();
     d->closedBySystem = false;
     d->timer.stop();

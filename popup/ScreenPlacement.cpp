@@ -3,30 +3,21 @@
 #include "ScreenPlacement.h"
 
 #include <QGuiApplication>
-#include <QRect>
 #include <QScreen>
 
 namespace Tarkel::Nuvalet {
 
-namespace {
-
-struct ScreenAreas
+ScreenAreas ScreenAreas::OfPrimaryScreen()
 {
-    QRect available;
-    QRect full;
-};
-
-// Without a screen (a platform that has none yet) both areas are empty, which places
-// the popup around the origin instead of dereferencing null.
-ScreenAreas PrimaryScreenAreas()
-{
+    // Without a screen (a platform that has none yet) both areas are empty, which places
+    // the popup around the origin instead of dereferencing null.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return {};
     return { screen->availableGeometry(), screen->geometry() };
 }
 
-TaskbarEdge EdgeOf(const ScreenAreas& areas)
+TaskbarEdge DetectTaskbarEdge(const ScreenAreas& areas)
 {
     const QRect& a = areas.available;
     const QRect& s = areas.full;
@@ -36,20 +27,14 @@ TaskbarEdge EdgeOf(const ScreenAreas& areas)
     return a.x() > s.x() ? TaskbarEdge::Left : TaskbarEdge::Right;
 }
 
-} // namespace
-
-TaskbarEdge DetectTaskbarEdge()
+QPoint CornerPosition(const ScreenAreas& areas, const QSize& size)
 {
-    return EdgeOf(PrimaryScreenAreas());
-}
-
-QPoint CornerPosition(const QSize& size)
-{
-    const ScreenAreas areas = PrimaryScreenAreas();
+    // right() and bottom() are the last column and row inside A: 11 free columns stay on the
+    // right and 11 free rows below, against 10 on the left and above.
     const QRect& a = areas.available;
     const int w = size.width();
     const int h = size.height();
-    switch (EdgeOf(areas)) {
+    switch (DetectTaskbarEdge(areas)) {
     case TaskbarEdge::Top:
         return { a.right() - PopupMargin - w, a.top() + PopupMargin };
     case TaskbarEdge::Left:
@@ -59,6 +44,33 @@ QPoint CornerPosition(const QSize& size)
         break;
     }
     return { a.right() - PopupMargin - w, a.bottom() - PopupMargin - h };
+}
+
+QRect FullRectangle(const ScreenAreas& areas, const QSize& size)
+{
+    return { CornerPosition(areas, size), size };
+}
+
+QRect CollapsedRectangle(const QRect& full, TaskbarEdge edge)
+{
+    QRect collapsed = full;
+    switch (edge) {
+    case TaskbarEdge::Top:
+        collapsed.setHeight(0);
+        break;
+    case TaskbarEdge::Bottom:
+        collapsed.setHeight(0);
+        collapsed.moveTo(full.bottomLeft());
+        break;
+    case TaskbarEdge::Left:
+        collapsed.setWidth(0);
+        break;
+    case TaskbarEdge::Right:
+        collapsed.setWidth(0);
+        collapsed.moveTo(full.topRight());
+        break;
+    }
+    return collapsed;
 }
 
 } // namespace Tarkel::Nuvalet

@@ -3,12 +3,16 @@
 #ifndef NUVALET_SCREENPLACEMENT_H
 #define NUVALET_SCREENPLACEMENT_H
 
-#include <QPoint>
+#include <QRect>
 #include <QSize>
+
+// Where a popup goes, as pure arithmetic on the screen's areas: the caller reads the areas
+// (ScreenAreas::OfPrimaryScreen()) afresh on every call, so that a taskbar that moved
+// between a show and a hide is seen at the hide, and everything else runs without a screen.
 
 namespace Tarkel::Nuvalet {
 
-/** Side of the primary screen on which the taskbar lies. */
+/** Side of the screen on which the taskbar lies. */
 enum class TaskbarEdge
 {
     Top = 0,
@@ -20,11 +24,30 @@ enum class TaskbarEdge
 /** Distance between a popup and the edges of the available area. */
 constexpr int PopupMargin = 10;
 
-/** The taskbar side of the primary screen, read afresh on every call. */
-TaskbarEdge DetectTaskbarEdge();
+/** The screen a popup is placed on: its available area A and its full geometry S. */
+struct ScreenAreas
+{
+    QRect available;
+    QRect full;
+
+    /** The primary screen's areas now; both empty on a platform without a screen. */
+    static ScreenAreas OfPrimaryScreen();
+};
+
+/** The taskbar side of @p areas: a horizontal reservation decides before a vertical one. */
+TaskbarEdge DetectTaskbarEdge(const ScreenAreas& areas);
 
 /** Top-left corner of a popup of @p size in the taskbar corner of the available area. */
-QPoint CornerPosition(const QSize& size);
+QPoint CornerPosition(const ScreenAreas& areas, const QSize& size);
+
+/** The popup's rectangle when it is fully in: @p size at CornerPosition(). */
+QRect FullRectangle(const ScreenAreas& areas, const QSize& size);
+
+/**
+ * The rectangle a slide starts or ends with: @p full with no height or width, lying on
+ * its @p edge side, so that the popup seems to come out of the taskbar.
+ */
+QRect CollapsedRectangle(const QRect& full, TaskbarEdge edge);
 
 } // namespace Tarkel::Nuvalet
 

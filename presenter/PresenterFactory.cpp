@@ -25,7 +25,7 @@ std::shared_ptr<IPresenter> Factory::CreateNativePresenterOrCustomWithParams(
 {
     std::shared_ptr<IPresenter> presenter = CreateNativePresenter();
     if (!presenter) {
-        if (flags & 1)
+        if (flags & FlexibleWidgetFlag)
             presenter
                 = std::make_shared<QtBasedPresenter>(QtBasedPresenter::CustomWidgetFactory(name));
         else

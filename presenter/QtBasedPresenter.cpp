@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "QtBasedPresenter.h"
 
-#include "../popup/NotificationPopup_p.h"
+#include "../popup/NotificationPopupDisposal.h"
 #include "../widgets/ContentAction.h"
 #include "../widgets/FlexibleNotificationWidget.h"
 #include "../widgets/NotificationWidget.h"
@@ -10,6 +10,7 @@
 #include <Nuvalet/INotification.h>
 #include <Nuvalet/NotificationPopup.h>
 
+#include <QPointer>
 #include <QWidget>
 
 #include <set>
@@ -26,11 +27,13 @@ struct PopupDisposer
 {
     void operator()(NotificationPopup* popup) const
     {
-        if (ContentAction::IsRunning(NotificationPopupPrivate::Get(popup)->widget))
-            NotificationPopupPrivate::HideAndDeleteLater(popup);
+        if (ContentAction::IsRunning(content))
+            HideAndDeleteLater(popup);
         else
             delete popup;
     }
+
+    QPointer<QWidget> content; // the popup's, built by the widget factory
 };
 
 } // namespace
@@ -38,7 +41,7 @@ struct PopupDisposer
 class QtBasedPresenterPrivate
 {
 public:
-    int autoHideTimeout = 10000;
+    int autoHideTimeout = NotificationPopup::DefaultAutoHideTimeout;
     WidgetFactory widgetFactory;
     std::unique_ptr<NotificationPopup, PopupDisposer> popup;
     std::shared_ptr<INotification> notification;
@@ -64,10 +67,10 @@ void QtBasedPresenter::Show(std::shared_ptr<INotification> notification)
     // Held until the popup owns it, so that a failing allocation leaks nothing.
     std::unique_ptr<QWidget> widget(d->widgetFactory(notification));
     auto* popup = new NotificationPopup(widget.get(), true);
-    widget.release();
+    QWidget* content = widget.release();
     // Swap first so that a host re-entering through the old popup's deletion already
     // finds the new one.
-    auto previous = std::exchange(d->popup, decltype(d->popup)(popup));
+    auto previous = std::exchange(d->popup, decltype(d->popup)(popup, { content }));
     previous.reset();
     popup->SetAutoHideTimeout(d->autoHideTimeout);
     d->notification = std::move(notification);

@@ -21,9 +21,6 @@ namespace {
 // The object name that flexible.qss addresses as #flexibleNotification.
 const QString FlexibleWidgetName = QStringLiteral("flexibleNotification");
 
-// Bit 0 of the factory's flags selects the flexible widget.
-constexpr int FlexibleWidgetFlag = 1;
-
 } // namespace
 
 ControlWindow::ControlWindow(QWidget* parent)
@@ -95,7 +92,7 @@ void ControlWindow::ShowThroughPresenter(Content content)
         auto& factory = Factory::GetInstance();
         presenter = content == Content::FlexibleWidget
             ? factory.CreateNativePresenterOrCustomWithParams(
-                timeout, FlexibleWidgetFlag, FlexibleWidgetName)
+                timeout, Factory::FlexibleWidgetFlag, FlexibleWidgetName)
             : factory.CreateNativePresenterOrCustomWithParams(timeout, 0, QString());
         presenterContent = content;
     }

@@ -6,8 +6,6 @@
 #include <Nuvalet/nuvalet_export.h>
 
 #include <QFrame>
-#include <QPair>
-#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -28,11 +26,16 @@ class NotificationPopupPrivate;
  * The popup is always a top-level window. Its QFrame base is private: use only the
  * members below. All members must be called on the GUI thread.
  *
+ * The host owns the popup (it cannot be parented or deleteLater()'d through the private
+ * base), for example as a member next to the window that shows it:
+ *
  * @code
- * auto* popup = new Tarkel::Nuvalet::NotificationPopup(new MyWidget, true);
- * popup->SetAutoHideTimeout(5000);
- * popup->SetOnClosedCallback([](auto reason) { qDebug() << "closed" << reason; });
- * popup->SmoothShow();
+ * auto* content = new MyWidget;   // its minimum size is the popup's size
+ * content->setFixedSize(340, 120);
+ * m_popup = std::make_unique<Tarkel::Nuvalet::NotificationPopup>(content, true); // owns content
+ * m_popup->SetAutoHideTimeout(5000);
+ * m_popup->SetOnClosedCallback([](auto reason) { qDebug() << "closed" << reason; });
+ * m_popup->SmoothShow();
  * @endcode
  */
 class NUVALET_EXPORT NotificationPopup : private QFrame
@@ -48,6 +51,9 @@ public:
         /** Hidden after its content widget hid itself (the user acted on it). */
         ClosedByUser = 1,
     };
+
+    /** The auto-hide timeout of a new popup, in milliseconds. */
+    static constexpr int DefaultAutoHideTimeout = 10000;
 
     /**
      * Creates a hidden popup around @p widget (the content, not a parent).
@@ -104,12 +110,8 @@ private:
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    void SetWidget(QWidget* widget, bool ownsWidget);
-    void StartAnimation(
-        const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished);
-
     friend class NotificationPopupPrivate;
-    std::unique_ptr<NotificationPopupPrivate> d;
+    const std::unique_ptr<NotificationPopupPrivate> d;
 };
 
 } // namespace Tarkel::Nuvalet

@@ -27,6 +27,9 @@ namespace Tarkel::Nuvalet::Presenter {
 class NUVALET_EXPORT Factory
 {
 public:
+    /** Bit of CreateNativePresenterOrCustomWithParams()'s flags: content is the flexible widget. */
+    static constexpr int FlexibleWidgetFlag = 0x1;
+
     /** The single instance. */
     static Factory& GetInstance();
 
@@ -37,9 +40,9 @@ public:
      * Creates a new presenter, independent of every other one.
      *
      * @param timeout auto-hide delay of its popups in milliseconds; 0 means never.
-     * @param flags   bit 0 set: content is the flexible widget, laid out by the host's
-     *                style sheet, with @p name as its object name (also when empty);
-     *                bit 0 clear: the standard widget, and @p name is not used. No
+     * @param flags   FlexibleWidgetFlag (bit 0) set: content is the flexible widget, laid
+     *                out by the host's style sheet, with @p name as its object name (also
+     *                when empty); clear: the standard widget, and @p name is not used. No
      *                other bit is looked at.
      * @param name    object name of the flexible widget, for the host's style sheet.
      */
