@@ -10,8 +10,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPair>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace Tarkel::Nuvalet {
 
@@ -38,8 +42,14 @@ public:
     ~NotificationPopupPrivate();
 
     void SetWidget(QWidget* content, bool owns);
+    void GiveBackWidget();
     void StartCountdown();
-    void ReportClose();
+    void FinishSlideOut();
+    void ContentDestroyed();
+    void ReportPendingClose();
+    void StopSlides();
+    bool HasRunningSlide() const;
+    void IgnoreStyleSheetGeometry();
     QPair<QRect, QRect> PopupGeometries(bool showing) const;
     void AnchorContent(const QSize& popupSize);
     void StartAnimation(
@@ -50,8 +60,11 @@ public:
     Ui::NotificationPopup ui;
     QTimer timer;
     int autoHideTimeout = NotificationPopup::DefaultAutoHideTimeout;
-    QWidget* widget = nullptr;
+    // Content may be destroyed under the popup: by itself (Qt::WA_DeleteOnClose, deleteLater())
+    // or by a host that owns it.
+    QPointer<QWidget> widget;
     bool ownsWidget = false;
+    bool widgetQuitOnClose = false; // the content's own Qt::WA_QuitOnClose, given back with it
     bool closedByUser = false;
     std::function<void(CloseReason)> onClosedCallback;
 
@@ -59,6 +72,10 @@ public:
     Lifecycle lifecycle = Lifecycle::Live;
     // The hide under way follows a close event, which is not the popup's own doing.
     bool closedBySystem = false;
+    // The popup is hiding itself, and reports once QWidget::hide() has returned: the host's
+    // callback may delete the popup, which hide() goes on using.
+    bool hidingItself = false;
+    bool closePending = false;
     NotificationPopupPrivate* previousLive = nullptr;
     NotificationPopupPrivate* nextLive = nullptr;
 
@@ -102,8 +119,8 @@ NotificationPopupPrivate::~NotificationPopupPrivate()
     if (nextLive)
         nextLive->previousLive = previousLive;
 
-    if (!ownsWidget && widget)
-        widget->setParent(nullptr);
+    if (!ownsWidget)
+        GiveBackWidget();
     // onClosedCallback, then timer, then the form go with the members in reverse order.
 }
 
@@ -116,7 +133,23 @@ void NotificationPopupPrivate::SetWidget(QWidget* content, bool owns)
     widget->setWindowFlags(Qt::Widget);
     widget->setWindowModality(Qt::NonModal);
     widget->setParent(q);
+    // Closing the content ends the popup, not the application: Qt 5 counts a parentless or
+    // hidden-parented widget that closes as a window for quit-on-last-window-closed.
+    widgetQuitOnClose = widget->testAttribute(Qt::WA_QuitOnClose);
+    widget->setAttribute(Qt::WA_QuitOnClose, false);
     widget->installEventFilter(q);
+    QObject::connect(widget, &QObject::destroyed, q, [this] { ContentDestroyed(); });
+}
+
+void NotificationPopupPrivate::GiveBackWidget()
+{
+    if (!widget)
+        return;
+    widget->removeEventFilter(q);
+    widget->disconnect(q);
+    widget->setAttribute(Qt::WA_QuitOnClose, widgetQuitOnClose);
+    widget->setParent(nullptr);
+    widget = nullptr;
 }
 
 void NotificationPopupPrivate::ReleaseAllWindows()
@@ -141,17 +174,14 @@ void NotificationPopupPrivate::ReleaseWindow()
 {
     lifecycle = Lifecycle::Released;
     timer.stop();
+    StopSlides();
     QWidget* window = q;
-    qDeleteAll(window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly));
     window->hide();
-    if (widget) {
-        widget->removeEventFilter(q);
-        if (ownsWidget)
-            delete widget;
-        else
-            widget->setParent(nullptr);
-        widget = nullptr;
+    if (ownsWidget && widget) {
+        widget->disconnect(q);
+        delete widget.data();
     }
+    GiveBackWidget();
 }
 
 void NotificationPopupPrivate::HideAndDeleteLater(NotificationPopup* popup)
@@ -178,11 +208,65 @@ void NotificationPopupPrivate::StartCountdown()
     timer.start(autoHideTimeout);
 }
 
-void NotificationPopupPrivate::ReportClose()
+void NotificationPopupPrivate::FinishSlideOut()
 {
-    if (onClosedCallback)
-        onClosedCallback(closedByUser ? NotificationPopup::ClosedByUser
-                                      : NotificationPopup::ClosedAutomatically);
+    hidingItself = true;
+    q->hide();
+    hidingItself = false;
+    ReportPendingClose();
+}
+
+void NotificationPopupPrivate::ContentDestroyed()
+{
+    widget = nullptr;
+    if (lifecycle != Lifecycle::Live || !q->isVisible())
+        return;
+    // Nothing is left to slide: the popup leaves at once. The report waits for the event
+    // loop, since a callback that deletes the popup would delete the dying content again.
+    StopSlides();
+    hidingItself = true;
+    q->hide();
+    hidingItself = false;
+    QMetaObject::invokeMethod(
+        q, [this] { ReportPendingClose(); }, Qt::QueuedConnection);
+}
+
+void NotificationPopupPrivate::ReportPendingClose()
+{
+    if (!std::exchange(closePending, false))
+        return;
+    const CloseReason reason
+        = closedByUser ? NotificationPopup::ClosedByUser : NotificationPopup::ClosedAutomatically;
+    // The callback may replace itself or delete the popup: it runs on a copy, and last.
+    const auto callback = onClosedCallback;
+    if (callback)
+        callback(reason);
+}
+
+void NotificationPopupPrivate::StopSlides()
+{
+    QWidget* window = q;
+    qDeleteAll(window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void NotificationPopupPrivate::IgnoreStyleSheetGeometry()
+{
+    // The popup is a QFrame that a host's style sheet cannot single out, so rules meant for its
+    // own frames would size it: it takes exactly the rectangles of its slides instead.
+    QWidget* window = q;
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A running slide sets the geometry again at its next step; a popup at rest goes back.
+    if (window->isVisible() && widget && !HasRunningSlide())
+        window->setGeometry(PopupGeometries(true).second);
+}
+
+bool NotificationPopupPrivate::HasRunningSlide() const
+{
+    const auto slides = q->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(slides.cbegin(), slides.cend(), [](const QPropertyAnimation* slide) {
+        return slide->state() == QAbstractAnimation::Running;
+    });
 }
 
 QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) const
@@ -223,6 +307,7 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_Hover, true);
     setAttribute(Qt::WA_TranslucentBackground, true);
+    setAttribute(Qt::WA_QuitOnClose, false);
     installEventFilter(this);
     connect(&d->timer, &QTimer::timeout, [this] { SmoothHide(); });
     d->SetWidget(widget, ownsWidget);
@@ -232,8 +317,10 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
 // own is given back first.
 NotificationPopup::~NotificationPopup()
 {
-    if (d->widget)
+    if (d->widget) {
         d->widget->removeEventFilter(this);
+        d->widget->disconnect(this);
+    }
     removeEventFilter(this);
 }
 
@@ -253,6 +340,8 @@ void NotificationPopup::SmoothShow()
 {
     if (!d->widget)
         return;
+    // Polished now, so that no style sheet resizes the popup once its slide has begun.
+    ensurePolished();
     d->closedByUser = false;
     d->widget->move(0, 0);
     d->widget->show();
@@ -269,7 +358,16 @@ void NotificationPopup::SmoothHide()
     d->timer.stop();
     if (!d->widget)
         return;
-    d->StartAnimation(d->PopupGeometries(false), [this] { hide(); });
+    d->StartAnimation(d->PopupGeometries(false), [this] { d->FinishSlideOut(); });
+}
+
+bool NotificationPopup::event(QEvent* event)
+{
+    const bool handled = QFrame::event(event);
+    // A style sheet's sizes are applied while the popup is polished, and resize it at once.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        d->IgnoreStyleSheetGeometry();
+    return handled;
 }
 
 bool NotificationPopup::eventFilter(QObject* watched, QEvent* event)
@@ -313,11 +411,16 @@ void NotificationPopup::hideEvent(QHideEvent* event)
 {
     // A popup taken off the screen by its owner or by the application's shutdown is
     // gone as far as the host is concerned: no close to report.
-    if (d->lifecycle == NotificationPopupPrivate::Lifecycle::Live && !d->closedBySystem)
-        d->ReportClose();
+    const bool report
+        = d->lifecycle == NotificationPopupPrivate::Lifecycle::Live && !d->closedBySystem;
     d->closedBySystem = false;
     d->timer.stop();
     QFrame::hideEvent(event);
+    if (!report)
+        return;
+    d->closePending = true;
+    if (!d->hidingItself)
+        d->ReportPendingClose();
 }
 
 } // namespace Tarkel::Nuvalet

@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupLookup.h"
+#include "TestAnimationDriver.h"
+#include "WarningRecorder.h"
+
+#include <Nuvalet/NotificationPopup.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// What a host does to a popup from outside the popup's own rules: changing it from its
+// on-closed callback, content that goes away under it, style sheets meant for other frames.
+
+using Tarkel::Nuvalet::NotificationPopup;
+using Reasons = QVector<NotificationPopup::CloseReason>;
+
+Q_DECLARE_METATYPE(NotificationPopup::CloseReason)
+
+namespace {
+
+const QSize ContentMinimum(200, 100);
+
+enum class Closing
+{
+    Timeout,
+    SmoothHide,
+    ContentCloses,
+};
+
+enum class FromCallback
+{
+    DeletePopup,
+    ReplaceCallback,
+    ClearCallback,
+    ShowAgain,
+};
+
+enum class ContentGoes
+{
+    DeletedOnItsOwnClose, // Qt::WA_DeleteOnClose, closed by its own button
+    DeletesItselfLater, // deleteLater() from inside, without closing
+    DeletedByHost, // content the popup does not own
+};
+
+QWidget* NewContent()
+{
+    auto* content = new QWidget;
+    content->setMinimumSize(ContentMinimum);
+    content->resize(ContentMinimum);
+    return content;
+}
+
+void MovePointerAway()
+{
+    QCursor::setPos(0, 0);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Closing)
+Q_DECLARE_METATYPE(FromCallback)
+Q_DECLARE_METATYPE(ContentGoes)
+
+class PopupLifetimeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void callbackChangesThePopup_data();
+    void callbackChangesThePopup();
+    void contentGoesAway_data();
+    void contentGoesAway();
+    void styleSheetDoesNotSizeThePopup_data();
+    void styleSheetDoesNotSizeThePopup();
+
+private:
+    /** Steps the animations, with real time passing for timers, until @p done or 5 s. */
+    bool StepUntil(const std::function<bool()>& done);
+    void Close(Closing closing, NotificationPopup* popup, QWidget* content);
+
+    std::unique_ptr<TestAnimationDriver> driver;
+    std::unique_ptr<WarningRecorder> recorder;
+};
+
+void PopupLifetimeTest::initTestCase()
+{
+    recorder = std::make_unique<WarningRecorder>();
+    driver = std::make_unique<TestAnimationDriver>();
+}
+
+void PopupLifetimeTest::cleanupTestCase()
+{
+    driver.reset();
+    recorder.reset();
+}
+
+void PopupLifetimeTest::init()
+{
+    // A popup appearing under the pointer would pause its own countdown.
+    MovePointerAway();
+    recorder->Clear();
+}
+
+void PopupLifetimeTest::cleanup()
+{
+    qApp->setStyleSheet(QString());
+    TestAnimationDriver::FlushPostedEvents();
+    QVERIFY(PopupLookup::Windows().isEmpty());
+    QVERIFY2(
+        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
+}
+
+bool PopupLifetimeTest::StepUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(5000))
+            return false;
+        QTest::qWait(5);
+        driver->Step(100);
+    }
+    return true;
+}
+
+void PopupLifetimeTest::Close(Closing closing, NotificationPopup* popup, QWidget* content)
+{
+    switch (closing) {
+    case Closing::Timeout:
+        popup->SetAutoHideTimeout(50);
+        popup->SmoothShow();
+        break;
+    case Closing::SmoothHide:
+        popup->SmoothHide();
+        break;
+    case Closing::ContentCloses:
+        content->close();
+        break;
+    }
+}
+
+void PopupLifetimeTest::callbackChangesThePopup_data()
+{
+    QTest::addColumn<Closing>("closing");
+    QTest::addColumn<FromCallback>("change");
+
+    const std::pair<const char*, Closing> closings[] = {
+        { "timeout", Closing::Timeout },
+        { "SmoothHide", Closing::SmoothHide },
+        { "content closes", Closing::ContentCloses },
+    };
+    const std::pair<const char*, FromCallback> changes[] = {
+        { "deletes the popup", FromCallback::DeletePopup },
+        { "replaces itself", FromCallback::ReplaceCallback },
+        { "clears itself", FromCallback::ClearCallback },
+        { "shows it again", FromCallback::ShowAgain },
+    };
+    for (const auto& [closingName, closing] : closings) {
+        for (const auto& [changeName, change] : changes)
+            QTest::addRow("%s, callback %s", closingName, changeName) << closing << change;
+    }
+}
+
+// The callback may do anything a host does with a popup: the one running stays alive until
+// it returns, and nothing of the popup's is touched after it.
+void PopupLifetimeTest::callbackChangesThePopup()
+{
+    QFETCH(Closing, closing);
+    QFETCH(FromCallback, change);
+
+    QWidget* content = NewContent();
+    auto* popup = new NotificationPopup(content, true);
+    const QPointer<QWidget> window = content->parentWidget();
+    popup->SetAutoHideTimeout(0);
+    popup->SmoothShow();
+    driver->Step(1000);
+    QVERIFY(window->isVisible());
+
+    // Captured by value: destroying the callback while it runs frees them under it.
+    const auto reports = std::make_shared<Reasons>();
+    auto laterReports = std::make_shared<int>(0);
+    popup->SetOnClosedCallback([=](NotificationPopup::CloseReason reason) {
+        if (reports->isEmpty()) {
+            switch (change) {
+            case FromCallback::DeletePopup:
+                delete popup;
+                break;
+            case FromCallback::ReplaceCallback:
+                popup->SetOnClosedCallback(
+                    [laterReports](NotificationPopup::CloseReason) { ++*laterReports; });
+                break;
+            case FromCallback::ClearCallback:
+                popup->SetOnClosedCallback({});
+                break;
+            case FromCallback::ShowAgain:
+                popup->SetAutoHideTimeout(50);
+                popup->SmoothShow();
+                break;
+            }
+        }
+        reports->append(reason);
+    });
+
+    Close(closing, popup, content);
+    QVERIFY(StepUntil([&] { return !reports->isEmpty(); }));
+    const auto reason = closing == Closing::ContentCloses ? NotificationPopup::ClosedByUser
+                                                          : NotificationPopup::ClosedAutomatically;
+    QCOMPARE(*reports, Reasons { reason });
+
+    switch (change) {
+    case FromCallback::DeletePopup:
+        QVERIFY(window.isNull());
+        return;
+    case FromCallback::ReplaceCallback:
+    case FromCallback::ClearCallback:
+        QVERIFY(!window->isVisible());
+        popup->SmoothShow();
+        driver->Step(1000);
+        popup->SmoothHide();
+        driver->Step(1000);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(*laterReports, change == FromCallback::ReplaceCallback ? 1 : 0);
+        break;
+    case FromCallback::ShowAgain:
+        // Like any later SmoothShow: slides in with its content, counts down, hides, reports.
+        QVERIFY(window->isVisible());
+        driver->Step(1000);
+        QCOMPARE(window->size(), ContentMinimum);
+        QVERIFY(content->isVisible());
+        QVERIFY(StepUntil([&] { return !window->isVisible(); }));
+        QCOMPARE(*reports, (Reasons { reason, NotificationPopup::ClosedAutomatically }));
+        break;
+    }
+    QCOMPARE(reports->size(), change == FromCallback::ShowAgain ? 2 : 1);
+    delete popup;
+}
+
+void PopupLifetimeTest::contentGoesAway_data()
+{
+    QTest::addColumn<ContentGoes>("goes");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<Reasons>("expected");
+
+    const Reasons byUser { NotificationPopup::ClosedByUser };
+    const Reasons automatically { NotificationPopup::ClosedAutomatically };
+    // Content that closed itself first was the user's doing, as for any content that closes.
+    QTest::newRow("deleted on its own close, shown")
+        << ContentGoes::DeletedOnItsOwnClose << true << byUser;
+    QTest::newRow("deletes itself later, shown")
+        << ContentGoes::DeletesItselfLater << true << automatically;
+    QTest::newRow("deleted by the host, shown")
+        << ContentGoes::DeletedByHost << true << automatically;
+    QTest::newRow("deletes itself later, hidden")
+        << ContentGoes::DeletesItselfLater << false << Reasons();
+    QTest::newRow("deleted by the host, hidden")
+        << ContentGoes::DeletedByHost << false << Reasons();
+}
+
+// The popup leaves the screen at once, reports at most once, and never touches the content
+// again (a use after free under the sanitizers).
+void PopupLifetimeTest::contentGoesAway()
+{
+    QFETCH(ContentGoes, goes);
+    QFETCH(bool, shown);
+    QFETCH(Reasons, expected);
+
+    QPointer<QWidget> content = NewContent();
+    auto* button = new QPushButton(QStringLiteral("Done"), content);
+    connect(button, &QPushButton::clicked, content, &QWidget::close);
+    if (goes == ContentGoes::DeletedOnItsOwnClose)
+        content->setAttribute(Qt::WA_DeleteOnClose);
+    const bool owned = goes != ContentGoes::DeletedByHost;
+    auto popup = std::make_unique<NotificationPopup>(content, owned);
+    const QPointer<QWidget> window = content->parentWidget();
+    Reasons reports;
+    popup->SetOnClosedCallback([&](NotificationPopup::CloseReason reason) { reports << reason; });
+    popup->SetAutoHideTimeout(0);
+    if (shown) {
+        popup->SmoothShow();
+        driver->Step(1000);
+        QVERIFY(window->isVisible());
+    }
+
+    switch (goes) {
+    case ContentGoes::DeletedOnItsOwnClose:
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case ContentGoes::DeletesItselfLater:
+        content->deleteLater();
+        break;
+    case ContentGoes::DeletedByHost:
+        delete content;
+        QVERIFY(!window->isVisible());
+        break;
+    }
+    TestAnimationDriver::FlushPostedEvents();
+    QVERIFY(content.isNull());
+    QTRY_COMPARE(reports, expected);
+    QVERIFY(!window->isVisible());
+
+    // A popup without content never shows again and reports nothing more.
+    popup->SmoothShow();
+    driver->Step(2000);
+    popup->SmoothHide();
+    driver->Step(2000);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(reports, expected);
+}
+
+void PopupLifetimeTest::styleSheetDoesNotSizeThePopup_data()
+{
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<bool>("setWhileShown");
+
+    const QString minimum = QStringLiteral("QFrame { min-height: 40px; min-width: 40px; }");
+    QTest::newRow("minimum size") << minimum << false;
+    QTest::newRow("minimum size, set while shown") << minimum << true;
+    QTest::newRow("maximum width") << QStringLiteral("QFrame { max-width: 150px; }") << false;
+    QTest::newRow("maximum height") << QStringLiteral("QFrame { max-height: 50px; }") << false;
+    QTest::newRow("fixed size, set while shown")
+        << QStringLiteral("QFrame { min-width: 500px; max-width: 500px; height: 300px; }") << true;
+}
+
+// The application's rules for QFrame are meant for the host's frames, not for the popup.
+void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
+{
+    QFETCH(QString, styleSheet);
+    QFETCH(bool, setWhileShown);
+
+    // Collapsed, halfway in, full, halfway out and collapsed again.
+    const auto geometries = [this](const std::function<void()>& whileShown) {
+        QWidget* content = NewContent();
+        NotificationPopup popup(content, true);
+        QWidget* window = content->parentWidget();
+        QVector<QRect> seen;
+        popup.SmoothShow();
+        seen << window->geometry();
+        driver->Step(500);
+        seen << window->geometry();
+        driver->Step(500);
+        whileShown();
+        seen << window->geometry();
+        popup.SmoothHide();
+        driver->Step(500);
+        seen << window->geometry();
+        driver->Step(480);
+        seen << window->geometry();
+        driver->Step(20);
+        return seen;
+    };
+    const QVector<QRect> expected = geometries([] {});
+    QCOMPARE(expected.at(2).size(), ContentMinimum);
+    QVERIFY(expected.first().isEmpty());
+
+    if (!setWhileShown)
+        qApp->setStyleSheet(styleSheet);
+    const QVector<QRect> seen = geometries([&] {
+        if (setWhileShown)
+            qApp->setStyleSheet(styleSheet);
+    });
+    QCOMPARE(seen, expected);
+}
+
+QTEST_MAIN(PopupLifetimeTest)
+#include "tst_popuplifetime.moc"

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "FakeNotification.h"
+#include "PopupLookup.h"
+#include "TestAnimationDriver.h"
+
+#include <Nuvalet/NotificationPopup.h>
+#include <Nuvalet/PresenterFactory.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// Tray applications and helper processes show no window of their own: nothing the library
+// shows or closes may count as their last window and quit them.
+
+using Tarkel::Nuvalet::IPresenter;
+using Tarkel::Nuvalet::NotificationPopup;
+using Tarkel::Nuvalet::Presenter::Factory;
+
+namespace {
+
+const QString FlexibleName = QStringLiteral("flexibleContent");
+
+enum class Content
+{
+    Standard,
+    Flexible,
+};
+
+enum class Action
+{
+    Launch,
+    RemindLater,
+};
+
+enum class DuringAction
+{
+    ShowsAnother,
+    DropsPresenter,
+    OutlastsThePopup, // the countdown hides the popup while the action runs
+};
+
+QAbstractButton* ButtonFor(QWidget* popup, Action action)
+{
+    QWidget* content = PopupLookup::Content(popup);
+    if (!content)
+        return nullptr;
+    const auto buttons = content->findChildren<QAbstractButton*>();
+    for (QAbstractButton* button : buttons) {
+        // The standard widget names its launch button, the flexible one leaves it unnamed.
+        const bool remind = button->objectName() == QLatin1String("remindButton");
+        if (remind == (action == Action::RemindLater))
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Content)
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(DuringAction)
+
+class WindowlessHostTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void actionDoesNotQuit_data();
+    void actionDoesNotQuit();
+    void ownContentDoesNotQuit();
+
+private:
+    /** Runs @p script inside the application's event loop; the number of last windows closed. */
+    int LastWindowsClosedDuring(const std::function<void()>& script);
+    /** Steps the animations, with real time passing for timers, until @p done or 5 s. */
+    bool StepUntil(const std::function<bool()>& done);
+
+    std::unique_ptr<TestAnimationDriver> driver;
+};
+
+void WindowlessHostTest::initTestCase()
+{
+    driver = std::make_unique<TestAnimationDriver>();
+    QCursor::setPos(0, 0);
+    QApplication::setQuitOnLastWindowClosed(true);
+    // The flexible widget takes its size from the style sheet.
+    qApp->setStyleSheet(QStringLiteral("#%1 { min-width: 300px; max-width: 300px;"
+                                       " min-height: 100px; max-height: 100px; }")
+                            .arg(FlexibleName));
+}
+
+void WindowlessHostTest::cleanupTestCase()
+{
+    qApp->setStyleSheet(QString());
+    driver.reset();
+}
+
+void WindowlessHostTest::cleanup()
+{
+    TestAnimationDriver::FlushPostedEvents();
+    QVERIFY(PopupLookup::Windows().isEmpty());
+}
+
+int WindowlessHostTest::LastWindowsClosedDuring(const std::function<void()>& script)
+{
+    // Qt tells of the last window closing, and quits, only inside exec().
+    int closed = 0;
+    const auto connection
+        = connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [&closed] { ++closed; });
+    QTimer::singleShot(0, qApp, [&script] {
+        script();
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    disconnect(connection);
+    return closed;
+}
+
+bool WindowlessHostTest::StepUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(5000))
+            return false;
+        QTest::qWait(5);
+        driver->Step(100);
+    }
+    return true;
+}
+
+void WindowlessHostTest::actionDoesNotQuit_data()
+{
+    QTest::addColumn<Content>("content");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<DuringAction>("during");
+
+    const std::pair<const char*, Content> contents[] = {
+        { "standard", Content::Standard },
+        { "flexible", Content::Flexible },
+    };
+    const std::pair<const char*, Action> actions[] = {
+        { "launch", Action::Launch },
+        { "remind later", Action::RemindLater },
+    };
+    const std::pair<const char*, DuringAction> durings[] = {
+        { "shows another notification", DuringAction::ShowsAnother },
+        { "drops the presenter", DuringAction::DropsPresenter },
+        { "outlasts the popup", DuringAction::OutlastsThePopup },
+    };
+    for (const auto& [contentName, content] : contents) {
+        for (const auto& [actionName, action] : actions) {
+            for (const auto& [duringName, during] : durings) {
+                QTest::addRow("%s, %s %s", contentName, actionName, duringName)
+                    << content << action << during;
+            }
+        }
+    }
+}
+
+void WindowlessHostTest::actionDoesNotQuit()
+{
+    QFETCH(Content, content);
+    QFETCH(Action, action);
+    QFETCH(DuringAction, during);
+
+    const int timeout = during == DuringAction::OutlastsThePopup ? 100 : 0;
+    std::shared_ptr<IPresenter> presenter = content == Content::Standard
+        ? Factory::GetInstance().CreateNativePresenterOrCustomWithParams(timeout, 0, QString())
+        : Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
+            timeout, Factory::FlexibleWidgetFlag, FlexibleName);
+    const auto notification = std::make_shared<FakeNotification>();
+    QPointer<QWidget> popup;
+    bool actionRan = false;
+    const std::function<void()> hook = [&] {
+        actionRan = true;
+        switch (during) {
+        case DuringAction::ShowsAnother:
+            presenter->Show(std::make_shared<FakeNotification>());
+            break;
+        case DuringAction::DropsPresenter:
+            presenter.reset();
+            break;
+        case DuringAction::OutlastsThePopup:
+            QVERIFY(StepUntil([&] { return !popup->isVisible(); }));
+            break;
+        }
+    };
+    (action == Action::Launch ? notification->onLaunch : notification->onRemindLater) = hook;
+
+    const int closed = LastWindowsClosedDuring([&] {
+        presenter->Show(notification);
+        driver->Step(1000);
+        const QWidgetList windows = PopupLookup::Windows();
+        QCOMPARE(windows.size(), 1);
+        popup = windows.first();
+        QAbstractButton* button = ButtonFor(popup, action);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        driver->Step(2000);
+        TestAnimationDriver::FlushPostedEvents();
+    });
+    QVERIFY(actionRan);
+    QCOMPARE(closed, 0);
+    presenter.reset();
+}
+
+// A host's own content in a bare popup: closed after the popup hid, or the window system
+// closing the popup itself.
+void WindowlessHostTest::ownContentDoesNotQuit()
+{
+    auto* content = new QPushButton(QStringLiteral("Done"));
+    content->setMinimumSize(200, 60);
+    auto popup = std::make_unique<NotificationPopup>(content, true);
+    QWidget* window = content->parentWidget();
+    popup->SetAutoHideTimeout(0);
+
+    const int closed = LastWindowsClosedDuring([&] {
+        popup->SmoothShow();
+        driver->Step(1000);
+        popup->SmoothHide();
+        driver->Step(1000);
+        QVERIFY(!window->isVisible());
+        content->close();
+        popup->SmoothShow();
+        driver->Step(1000);
+        window->close();
+        TestAnimationDriver::FlushPostedEvents();
+    });
+    QCOMPARE(closed, 0);
+}
+
+QTEST_MAIN(WindowlessHostTest)
+#include "tst_windowlesshost.moc"
