@@ -61,8 +61,14 @@ public:
      * The content widget becomes a child of the popup and keeps its own size; the
      * popup's full size is the content's minimumSize(). With @p ownsWidget true the
      * popup deletes the content with itself; with false the popup gives it back,
-     * parentless and hidden, on destruction, and the caller must keep it alive for
-     * as long as the popup exists. A null @p widget gives a popup that never shows.
+     * parentless and hidden, on destruction. A null @p widget gives a popup that never
+     * shows.
+     *
+     * Content destroyed while the popup lives (Qt::WA_DeleteOnClose, deleteLater(), or
+     * deleted by its owner) takes the popup off the screen at once, without a slide-out;
+     * if it was visible, the close is reported once from the event loop, as ClosedByUser
+     * when the content had closed itself first and ClosedAutomatically otherwise. The
+     * popup then never shows again.
      */
     NotificationPopup(QWidget* widget, bool ownsWidget);
 
@@ -87,6 +93,10 @@ public:
      * The callback runs synchronously once each time the visible popup becomes
      * hidden, at the end of its slide-out. It is not called when the popup is
      * destroyed, nor when the application shuts down.
+     *
+     * It runs once the popup has hidden, and the popup does nothing more after it
+     * returns: the callback may delete the popup, replace or clear itself (it stays
+     * alive until it returns), or call SmoothShow() again.
      */
     void SetOnClosedCallback(std::function<void(CloseReason)> callback);
 
