@@ -50,6 +50,7 @@ public:
     void StopSlides();
     bool HasRunningSlide() const;
     void IgnoreStyleSheetGeometry();
+    void ChoosePlace();
     QPair<QRect, QRect> PopupGeometries(bool showing) const;
     void AnchorContent(const QSize& popupSize);
     void StartAnimation(
@@ -76,6 +77,10 @@ public:
     // callback may delete the popup, which hide() goes on using.
     bool hidingItself = false;
     bool closePending = false;
+    // From SmoothShow() until the window hides, the popup holds its place in the stack of
+    // popups in the corner: its full rectangle, this far from the corner.
+    bool onScreen = false;
+    int stackOffset = 0;
     NotificationPopupPrivate* previousLive = nullptr;
     NotificationPopupPrivate* nextLive = nullptr;
 
@@ -269,10 +274,25 @@ bool NotificationPopupPrivate::HasRunningSlide() const
     });
 }
 
+void NotificationPopupPrivate::ChoosePlace()
+{
+    // Every popup of the process counts, and none moves another: a slide would stop.
+    const ScreenAreas areas = ScreenAreas::OfPrimaryScreen();
+    QVector<QRect> taken;
+    for (const NotificationPopupPrivate* other = firstLivePopup; other; other = other->nextLive) {
+        if (other != this && other->onScreen && other->widget)
+            taken.append(StackedRectangle(areas, other->widget->minimumSize(), other->stackOffset));
+    }
+    const QSize size = widget->minimumSize();
+    if (!onScreen || !IsFreePlace(areas, StackedRectangle(areas, size, stackOffset), taken))
+        stackOffset = StackOffset(areas, size, taken);
+    onScreen = true;
+}
+
 QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) const
 {
     const ScreenAreas areas = ScreenAreas::OfPrimaryScreen();
-    const QRect full = FullRectangle(areas, widget->minimumSize());
+    const QRect full = StackedRectangle(areas, widget->minimumSize(), stackOffset);
     const QRect collapsed = CollapsedRectangle(full, DetectTaskbarEdge(areas));
     return showing ? qMakePair(collapsed, full) : qMakePair(full, collapsed);
 }
@@ -346,6 +366,7 @@ void NotificationPopup::SmoothShow()
     d->widget->move(0, 0);
     d->widget->show();
     d->StartCountdown();
+    d->ChoosePlace();
     d->StartAnimation(d->PopupGeometries(true), {});
     show();
     // Screen readers announce it as they do a message box; the popup takes no focus.
@@ -414,6 +435,7 @@ void NotificationPopup::hideEvent(QHideEvent* event)
     const bool report
         = d->lifecycle == NotificationPopupPrivate::Lifecycle::Live && !d->closedBySystem;
     d->closedBySystem = false;
+    d->onScreen = false;
     d->timer.stop();
     QFrame::hideEvent(event);
     if (!report)

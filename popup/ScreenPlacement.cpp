@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace Tarkel::Nuvalet {
 
 ScreenAreas ScreenAreas::OfPrimaryScreen()
@@ -71,6 +73,50 @@ QRect CollapsedRectangle(const QRect& full, TaskbarEdge edge)
         break;
     }
     return collapsed;
+}
+
+namespace {
+
+bool StacksDownwards(const ScreenAreas& areas)
+{
+    return DetectTaskbarEdge(areas) == TaskbarEdge::Top;
+}
+
+} // namespace
+
+QRect StackedRectangle(const ScreenAreas& areas, const QSize& size, int offset)
+{
+    return FullRectangle(areas, size).translated(0, StacksDownwards(areas) ? offset : -offset);
+}
+
+bool IsFreePlace(const ScreenAreas& areas, const QRect& place, const QVector<QRect>& taken)
+{
+    const QRect& a = areas.available;
+    const bool farEdgeClear = StacksDownwards(areas) ? place.bottom() <= a.bottom() - PopupMargin
+                                                     : place.top() >= a.top() + PopupMargin;
+    // Rectangles that touch a neighbour grown by the margin leave fewer free pixels between.
+    return farEdgeClear && std::none_of(taken.cbegin(), taken.cend(), [&](const QRect& other) {
+        return place.intersects(
+            other.adjusted(-PopupMargin, -PopupMargin, PopupMargin, PopupMargin));
+    });
+}
+
+int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect>& taken)
+{
+    // A free stretch of the column starts at the corner or right past another popup's margin.
+    const QRect corner = FullRectangle(areas, size);
+    const bool downwards = StacksDownwards(areas);
+    QVector<int> offsets { 0 };
+    for (const QRect& other : taken) {
+        offsets.append(downwards ? other.bottom() + PopupMargin + 1 - corner.top()
+                                 : corner.bottom() + PopupMargin + 1 - other.top());
+    }
+    std::sort(offsets.begin(), offsets.end());
+    for (const int offset : qAsConst(offsets)) {
+        if (offset >= 0 && IsFreePlace(areas, StackedRectangle(areas, size, offset), taken))
+            return offset;
+    }
+    return 0;
 }
 
 } // namespace Tarkel::Nuvalet

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QVector>
 
 // Where a popup goes, as pure arithmetic on the screen's areas: the caller reads the areas
 // (ScreenAreas::OfPrimaryScreen()) afresh on every call, so that a taskbar that moved
@@ -48,6 +49,26 @@ QRect FullRectangle(const ScreenAreas& areas, const QSize& size);
  * its @p edge side, so that the popup seems to come out of the taskbar.
  */
 QRect CollapsedRectangle(const QRect& full, TaskbarEdge edge);
+
+/**
+ * The full rectangle of a popup of @p size moved away from the corner by @p offset pixels:
+ * upwards when the corner is at the bottom of the available area, downwards when it is at
+ * the top. Offset 0 is FullRectangle().
+ */
+QRect StackedRectangle(const ScreenAreas& areas, const QSize& size, int offset);
+
+/**
+ * Whether @p place keeps a gap of PopupMargin to each rectangle of @p taken and at least
+ * PopupMargin to the far edge of the available area, the one it stacks towards.
+ */
+bool IsFreePlace(const ScreenAreas& areas, const QRect& place, const QVector<QRect>& taken);
+
+/**
+ * The smallest offset at which a popup of @p size takes a free place beside the places
+ * @p taken by other popups; 0, the corner, when there is none: better on top of another
+ * popup than off the screen.
+ */
+int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect>& taken);
 
 } // namespace Tarkel::Nuvalet
 

@@ -9,14 +9,43 @@ using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::CornerPosition;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::FullRectangle;
+using Tarkel::Nuvalet::IsFreePlace;
+using Tarkel::Nuvalet::PopupMargin;
 using Tarkel::Nuvalet::ScreenAreas;
+using Tarkel::Nuvalet::StackedRectangle;
+using Tarkel::Nuvalet::StackOffset;
 using Tarkel::Nuvalet::TaskbarEdge;
 
 Q_DECLARE_METATYPE(TaskbarEdge)
 
 namespace {
+
 const QRect Screen(0, 0, 1920, 1080);
 const QSize Popup(350, 150);
+
+const QRect BottomTaskbar(0, 0, 1920, 1040);
+const QRect TopTaskbar(0, 40, 1920, 1040);
+const QRect LeftTaskbar(60, 0, 1860, 1080);
+const QRect RightTaskbar(0, 0, 1860, 1080);
+
+/** Shows popups of @p sizes one after the other: the offset each one takes. */
+QVector<int> Stack(const ScreenAreas& areas, const QVector<QSize>& sizes, QVector<QRect>* places)
+{
+    QVector<int> offsets;
+    for (const QSize& size : sizes) {
+        const int offset = StackOffset(areas, size, *places);
+        offsets.append(offset);
+        places->append(StackedRectangle(areas, size, offset));
+    }
+    return offsets;
+}
+
+/** Free rows between two places, one above the other. */
+int RowsBetween(const QRect& a, const QRect& b)
+{
+    return a.top() > b.top() ? a.top() - b.bottom() - 1 : b.top() - a.bottom() - 1;
+}
+
 } // namespace
 
 // The placement rule is arithmetic on the screen's areas; tst_popupplacement proves on a real
@@ -30,6 +59,11 @@ private Q_SLOTS:
     void placement();
     void edgeAndCorner_data();
     void edgeAndCorner();
+    void stack_data();
+    void stack();
+    void stackFillsGaps_data();
+    void stackFillsGaps();
+    void fullColumnFallsBackToTheCorner();
 };
 
 void ScreenPlacementTest::placement_data()
@@ -118,6 +152,89 @@ void ScreenPlacementTest::edgeAndCorner()
     const ScreenAreas areas { available, screen };
     QCOMPARE(DetectTaskbarEdge(areas), edge);
     QCOMPARE(CornerPosition(areas, size), corner);
+}
+
+void ScreenPlacementTest::stack_data()
+{
+    QTest::addColumn<QRect>("available");
+
+    QTest::newRow("bottom") << BottomTaskbar;
+    QTest::newRow("top") << TopTaskbar;
+    QTest::newRow("left") << LeftTaskbar;
+    QTest::newRow("right") << RightTaskbar;
+    QTest::newRow("none") << Screen;
+}
+
+// Popups of different sizes shown one after the other stack away from the corner with exactly
+// the margin between neighbours, the first one where a popup alone would be.
+void ScreenPlacementTest::stack()
+{
+    QFETCH(QRect, available);
+
+    const ScreenAreas areas { available, Screen };
+    const QVector<QSize> sizes { Popup, QSize(300, 100), QSize(200, 120) };
+    QVector<QRect> places;
+    QCOMPARE(Stack(areas, sizes, &places), (QVector<int> { 0, 160, 270 }));
+
+    QCOMPARE(places.first(), FullRectangle(areas, Popup));
+    const bool downwards = DetectTaskbarEdge(areas) == TaskbarEdge::Top;
+    for (int i = 0; i < places.size(); ++i) {
+        QVERIFY(available.contains(places.at(i)));
+        // The corner's side stays where a popup alone would put it.
+        if (DetectTaskbarEdge(areas) == TaskbarEdge::Left)
+            QCOMPARE(places.at(i).left(), places.first().left());
+        else
+            QCOMPARE(places.at(i).right(), places.first().right());
+        for (int j = i + 1; j < places.size(); ++j)
+            QVERIFY(!places.at(i).intersects(places.at(j)));
+        if (i > 0) {
+            QCOMPARE(RowsBetween(places.at(i - 1), places.at(i)), PopupMargin);
+            QCOMPARE(places.at(i).top() > places.at(i - 1).top(), downwards);
+        }
+    }
+}
+
+void ScreenPlacementTest::stackFillsGaps_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("next");
+    QTest::addColumn<int>("offset");
+
+    // Three popups at offsets 0, 160 and 320; the lowest one has left.
+    QTest::newRow("bottom, fits the gap") << BottomTaskbar << QSize(350, 100) << 0;
+    QTest::newRow("bottom, fits it exactly") << BottomTaskbar << Popup << 0;
+    QTest::newRow("bottom, taller than the gap") << BottomTaskbar << QSize(350, 151) << 480;
+    QTest::newRow("top, fits the gap") << TopTaskbar << QSize(350, 100) << 0;
+    QTest::newRow("top, taller than the gap") << TopTaskbar << QSize(350, 151) << 480;
+    // A narrower popup still lies in the same column.
+    QTest::newRow("left, narrow and taller") << LeftTaskbar << QSize(100, 200) << 480;
+}
+
+void ScreenPlacementTest::stackFillsGaps()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, next);
+    QFETCH(int, offset);
+
+    const ScreenAreas areas { available, Screen };
+    QVector<QRect> places;
+    QCOMPARE(Stack(areas, { Popup, Popup, Popup }, &places), (QVector<int> { 0, 160, 320 }));
+    places.removeFirst();
+    QCOMPARE(StackOffset(areas, next, places), offset);
+    QVERIFY(IsFreePlace(areas, StackedRectangle(areas, next, offset), places));
+}
+
+// With no room left the next popup goes to the corner, over the first one, not off the screen.
+void ScreenPlacementTest::fullColumnFallsBackToTheCorner()
+{
+    const ScreenAreas areas { BottomTaskbar, Screen };
+    QVector<QRect> places;
+    const QVector<int> offsets = Stack(areas, QVector<QSize>(7, Popup), &places);
+    QCOMPARE(offsets, (QVector<int> { 0, 160, 320, 480, 640, 800, 0 }));
+    // The sixth keeps its margin to the top of the available area.
+    QVERIFY(places.at(5).top() >= BottomTaskbar.top() + PopupMargin);
+    // A popup taller than the whole area has nowhere else to go either.
+    QCOMPARE(StackOffset(areas, QSize(350, 1100), {}), 0);
 }
 
 QTEST_GUILESS_MAIN(ScreenPlacementTest)
