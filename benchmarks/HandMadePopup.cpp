@@ -2,9 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "HandMadePopup.h"
 
+#include "PopupConstants.h"
+
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -13,7 +16,7 @@ namespace Tarkel::Nuvalet::Benchmarks {
 
 namespace {
 
-constexpr int Margin = 10;
+using PopupConstants::Margin;
 
 void BuildContent(QFrame* content, const NotificationTexts& texts)
 {
@@ -42,6 +45,16 @@ void BuildContent(QFrame* content, const NotificationTexts& texts)
 bool TaskbarAtTop(const QScreen* screen)
 {
     return screen->availableGeometry().top() > screen->geometry().top();
+}
+
+QPropertyAnimation* StartSlide(QFrame* frame, const QRect& from, const QRect& to)
+{
+    auto* animation = new QPropertyAnimation(frame, QByteArrayLiteral("geometry"), frame);
+    animation->setDuration(PopupConstants::SlideDuration);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }
 
 } // namespace
@@ -87,6 +100,21 @@ QRect HandMadeCollapsedRect(const QRect& full)
         collapsed.moveTo(full.topRight());
     }
     return collapsed;
+}
+
+void SlideInHandMadePopup(QFrame* frame)
+{
+    const QRect full = HandMadeFullRect(HandMadeContentSize);
+    StartSlide(frame, HandMadeCollapsedRect(full), full);
+    frame->show();
+}
+
+QPropertyAnimation* SlideOutHandMadePopup(QFrame* frame)
+{
+    const QRect full = HandMadeFullRect(HandMadeContentSize);
+    QPropertyAnimation* animation = StartSlide(frame, full, HandMadeCollapsedRect(full));
+    QObject::connect(animation, &QAbstractAnimation::finished, frame, &QWidget::hide);
+    return animation;
 }
 
 } // namespace Tarkel::Nuvalet::Benchmarks

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class QPropertyAnimation;
+
 namespace Tarkel::Nuvalet::Benchmarks {
 
 /**
@@ -36,6 +38,15 @@ QRect HandMadeFullRect(const QSize& size);
 
 /** The rectangle a slide starts from or ends at: @p full collapsed onto the taskbar side. */
 QRect HandMadeCollapsedRect(const QRect& full);
+
+/**
+ * The floor's slide-in, as the library's: starts the animation of the geometry from the
+ * collapsed to the full rectangle, which deletes itself when it stops, and shows @p frame.
+ */
+void SlideInHandMadePopup(QFrame* frame);
+
+/** The floor's slide-out, back to the collapsed rectangle, hiding @p frame at its end. */
+QPropertyAnimation* SlideOutHandMadePopup(QFrame* frame);
 
 } // namespace Tarkel::Nuvalet::Benchmarks
 

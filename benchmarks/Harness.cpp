@@ -2,16 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "Harness.h"
 
+#include "PopupLookup.h"
+#include "WorkArea.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
-#include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -35,7 +37,7 @@ constexpr int TopTaskbarHeight = 40;
 
 bool counting = false;
 
-QRect WorkArea(Taskbar taskbar)
+QRect AvailableArea(Taskbar taskbar)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     switch (taskbar) {
@@ -51,22 +53,7 @@ QRect WorkArea(Taskbar taskbar)
 
 bool SetTaskbar(Taskbar taskbar)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = WorkArea(taskbar);
-    if (screen->availableGeometry() == area)
-        return true;
-    const QString value = QStringLiteral("%1, %2, %3, %4")
-                              .arg(area.x())
-                              .arg(area.y())
-                              .arg(area.width())
-                              .arg(area.height());
-    const QStringList arguments { QStringLiteral("-root"), QStringLiteral("-f"),
-        QStringLiteral("_NET_WORKAREA"), QStringLiteral("32c"), QStringLiteral("-set"),
-        QStringLiteral("_NET_WORKAREA"), value };
-    if (QProcess::execute(QStringLiteral("xprop"), arguments) != 0)
-        return false;
-    // Qt reads X events on another thread: wait for the change instead of one pass.
-    return ProcessUntil([&] { return screen->availableGeometry() == area; }, 5000);
+    return WorkArea::Set(AvailableArea(taskbar));
 }
 
 double ProcessCpuSeconds()
@@ -140,33 +127,17 @@ void Settle(int ms)
 
 bool AnyPopupSliding()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->inherits("Tarkel::Nuvalet::NotificationPopup") && RunningAnimation(window))
-            return true;
-    }
-    return false;
+    const QWidgetList popups = PopupLookup::Windows();
+    return std::any_of(popups.cbegin(), popups.cend(),
+        [](const QWidget* popup) { return PopupLookup::RunningSlide(popup) != nullptr; });
 }
 
 QWidget* VisiblePopupWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->isVisible() && window->inherits("Tarkel::Nuvalet::NotificationPopup"))
-            return window;
-    }
-    return nullptr;
-}
-
-QPropertyAnimation* RunningAnimation(QWidget* window)
-{
-    const auto animations
-        = window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation* animation : animations) {
-        if (animation->state() == QAbstractAnimation::Running)
-            return animation;
-    }
-    return nullptr;
+    const QWidgetList popups = PopupLookup::Windows();
+    const auto visible = std::find_if(
+        popups.cbegin(), popups.cend(), [](const QWidget* popup) { return popup->isVisible(); });
+    return visible != popups.cend() ? *visible : nullptr;
 }
 
 void ResumeCounting()

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 
-class QPropertyAnimation;
 class QWidget;
 
 namespace Tarkel::Nuvalet::Benchmarks {
@@ -32,7 +31,7 @@ enum class Taskbar
     Top, // a 40 px strip at the top: the popup slides down, its content anchored
 };
 
-/** Sets _NET_WORKAREA through xprop and waits until Qt reports it. */
+/** Sets _NET_WORKAREA for @p taskbar and waits until Qt reports it. */
 bool SetTaskbar(Taskbar taskbar);
 
 /** CPU time of the whole process (the GUI thread and Qt's X event reader), in seconds. */
@@ -67,9 +66,6 @@ bool AnyPopupSliding();
 
 /** The library's visible popup, as the widget it is. */
 QWidget* VisiblePopupWindow();
-
-/** The geometry animation running on @p window, if any. */
-QPropertyAnimation* RunningAnimation(QWidget* window);
 
 /**
  * Instruction counts, for runs under valgrind --tool=callgrind --collect-atstart=no:

@@ -3,15 +3,16 @@
 #ifndef NUVALET_RATIOREPORTER_H
 #define NUVALET_RATIOREPORTER_H
 
+#include "Ratios.h"
+
 #include <benchmark/benchmark.h>
-#include <map>
-#include <string>
 
 namespace Tarkel::Nuvalet::Benchmarks {
 
 /**
- * The console output, followed by the figures side by side: each X_Library benchmark
- * against its X_Floor twin (medians when repeated), and the Scale series per operation.
+ * The console output, followed by the figures side by side (PrintRatios()): each
+ * X_Library benchmark against its X_Floor twin, and the Scale series per operation. Of a
+ * repeated benchmark, the medians.
  */
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -22,10 +23,7 @@ public:
     void Finalize() override;
 
 private:
-    void PrintPairs(std::ostream& out) const;
-    void PrintScale(std::ostream& out) const;
-
-    std::map<std::string, Run> results;
+    RunFigures figures;
 };
 
 } // namespace Tarkel::Nuvalet::Benchmarks

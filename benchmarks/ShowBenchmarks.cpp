@@ -9,7 +9,6 @@
 #include <Nuvalet/PresenterFactory.h>
 
 #include <QFrame>
-#include <QPropertyAnimation>
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -116,14 +115,7 @@ void WithSlidingFloor(benchmark::State& state, const Measure& measure)
     measure(state, [&] {
         frame.reset();
         frame.reset(CreateHandMadePopup(texts));
-        const QRect full = HandMadeFullRect(HandMadeContentSize);
-        auto* animation
-            = new QPropertyAnimation(frame.get(), QByteArrayLiteral("geometry"), frame.get());
-        animation->setDuration(1000);
-        animation->setStartValue(HandMadeCollapsedRect(full));
-        animation->setEndValue(full);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-        frame->show();
+        SlideInHandMadePopup(frame.get());
     });
     frame.reset();
     Settle();

@@ -6,6 +6,8 @@
 #include "GeometryStepCounter.h"
 #include "HandMadePopup.h"
 #include "Harness.h"
+#include "PopupConstants.h"
+#include "PopupLookup.h"
 
 #include <Nuvalet/PresenterFactory.h>
 
@@ -21,7 +23,8 @@ namespace {
 using namespace Tarkel::Nuvalet;
 using namespace Tarkel::Nuvalet::Benchmarks;
 
-constexpr int SlideDuration = 1000;
+using PopupConstants::SlideDuration;
+using PopupLookup::RunningSlide;
 
 struct SlideFigures
 {
@@ -126,12 +129,12 @@ void Slide_Library(benchmark::State& state, Taskbar taskbar)
         Slide out;
         const bool slid = window
             && MeasureSlide(
-                window, [window] { return RunningAnimation(window); }, in)
+                window, [window] { return RunningSlide(window); }, in)
             && MeasureSlide(
                 window,
                 [&] {
                     presenter->Hide(notification);
-                    return RunningAnimation(window);
+                    return RunningSlide(window);
                 },
                 out)
             && !window->isVisible();
@@ -159,26 +162,13 @@ void Slide_Floor(benchmark::State& state, Taskbar taskbar)
     for (auto _ : state) {
         const std::unique_ptr<QFrame> frame(CreateHandMadePopup(texts));
         QFrame* window = frame.get();
-        const QRect full = HandMadeFullRect(HandMadeContentSize);
-        const QRect collapsed = HandMadeCollapsedRect(full);
-        const auto slide = [window](const QRect& from, const QRect& to, bool hideAtEnd) {
-            auto* animation = new QPropertyAnimation(window, QByteArrayLiteral("geometry"), window);
-            animation->setDuration(SlideDuration);
-            animation->setStartValue(from);
-            animation->setEndValue(to);
-            if (hideAtEnd)
-                QObject::connect(animation, &QAbstractAnimation::finished, window, &QWidget::hide);
-            animation->start(QAbstractAnimation::DeleteWhenStopped);
-            return animation;
-        };
-        slide(collapsed, full, false);
-        window->show();
+        SlideInHandMadePopup(window);
         Slide in;
         Slide out;
         const bool slid = MeasureSlide(
-                              window, [window] { return RunningAnimation(window); }, in)
+                              window, [window] { return RunningSlide(window); }, in)
             && MeasureSlide(
-                window, [&] { return slide(full, collapsed, true); }, out)
+                window, [window] { return SlideOutHandMadePopup(window); }, out)
             && !window->isVisible();
         if (!slid) {
             state.SkipWithError("the frame did not slide in and out");

@@ -4,12 +4,15 @@
 // Meant for an X server (Xvfb): see scripts/run-benchmarks.sh and BENCHMARKS.md.
 
 #include "RatioReporter.h"
+#include "Ratios.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 
 #ifndef NUVALET_BUILD_TYPE
 #define NUVALET_BUILD_TYPE "unknown"
@@ -20,6 +23,10 @@
 
 int main(int argc, char** argv)
 {
+    // scripts/run-benchmarks.sh --callgrind feeds the counts of the dumps back in.
+    if (argc == 2 && std::strcmp(argv[1], "--instruction-ratios") == 0)
+        return Tarkel::Nuvalet::Benchmarks::PrintInstructionRatios(std::cin, std::cout);
+
     benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -65,7 +65,7 @@ if [ "$CALLGRIND" = 0 ]; then
 fi
 
 # Each benchmark dumps the instructions of its measured part, labelled
-# "<name> per=<divisor>"; the last dump of a name is the one with the most iterations.
+# "<name> per=<divisor>"; the program itself turns the dumps' counts into ratios.
 if ! valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$RUNTIME/cg.%p" \
     "$BENCHMARKS" --benchmark_filter='^(Show|Slide|Scale)' "$@" >"$RUNTIME/run.log" 2>&1; then
     cat "$RUNTIME/run.log" >&2
@@ -77,39 +77,4 @@ for dump in $(cd "$RUNTIME" && find . -maxdepth 1 -name 'cg.*.*' | sed 's|^\./||
     label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$RUNTIME/$dump")
     total=$(sed -n 's/^summary: //p; s/^totals: //p' "$RUNTIME/$dump" | head -n 1)
     [ -n "$label" ] && echo "$label $total"
-done | awk '
-    {
-        per = $2
-        sub("per=", "", per)
-        if (per > 0)
-            count[$1] = $3 / per
-    }
-    END {
-        print "Instructions per unit (iteration; step for Slide; operation for Scale)"
-        for (name in count)
-            printf "  %-24s %14.0f\n", name, count[name] | "sort"
-        close("sort")
-        print "\nLibrary against the floor (ratio = library / floor)"
-        for (name in count) {
-            if (index(name, "_Library") == 0)
-                continue
-            floor = name
-            sub("_Library", "_Floor", floor)
-            if (floor in count) {
-                shown = name
-                sub("_Library", "", shown)
-                printf "  %-16s %.3fx\n", shown, count[name] / count[floor] | "sort"
-            }
-        }
-        close("sort")
-        print "\nScale: instructions per operation against one presenter"
-        for (name in count) {
-            if (name !~ /^Scale_/)
-                continue
-            base = name
-            sub("/[0-9]+$", "/1", base)
-            if (base in count)
-                printf "  %-20s %.3fx\n", name, count[name] / count[base] | "sort"
-        }
-        close("sort")
-    }'
+done | "$BENCHMARKS" --instruction-ratios

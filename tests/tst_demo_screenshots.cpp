@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupConstants.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -91,20 +93,20 @@ void tst_DemoScreenshots::corners()
     QVERIFY2(popups.height() >= 100 && popups.height() <= 160, qPrintable(edge));
 
     const int taskbar = 48;
-    const int margin = 10;
     const QRect crop(0, 0, 700, 400);
     const QRect area = crop.adjusted(edge == QLatin1String("left") ? taskbar : 0,
         edge == QLatin1String("top") ? taskbar : 0, edge == QLatin1String("right") ? -taskbar : 0,
         edge == QLatin1String("bottom") ? -taskbar : 0);
     const int slack = 3; // rounded corners and antialiased edges
+    using PopupConstants::Margin;
     if (right)
-        QVERIFY2(qAbs(popups.right() - (area.right() - margin)) <= slack, qPrintable(edge));
+        QVERIFY2(qAbs(popups.right() - (area.right() - Margin)) <= slack, qPrintable(edge));
     else
-        QVERIFY2(qAbs(popups.left() - (area.left() + margin)) <= slack, qPrintable(edge));
+        QVERIFY2(qAbs(popups.left() - (area.left() + Margin)) <= slack, qPrintable(edge));
     if (bottom)
-        QVERIFY2(qAbs(popups.bottom() - (area.bottom() - margin)) <= slack, qPrintable(edge));
+        QVERIFY2(qAbs(popups.bottom() - (area.bottom() - Margin)) <= slack, qPrintable(edge));
     else
-        QVERIFY2(qAbs(popups.top() - (area.top() + margin)) <= slack, qPrintable(edge));
+        QVERIFY2(qAbs(popups.top() - (area.top() + Margin)) <= slack, qPrintable(edge));
 }
 
 void tst_DemoScreenshots::sideBySide()

@@ -1,33 +1,23 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
-#include "ContentAction.h"
 #include "FakeNotification.h"
 #include "FlexibleNotificationWidget.h"
+#include "PopupLookup.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
 
-using Tarkel::Nuvalet::Presenter::ContentAction;
 using Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget;
 
 namespace {
 
 // The object name a host gives the widget, for its style sheet's ID selector.
 const QString Name = QStringLiteral("flexibleContent");
-
-const QStringList Queries {
-    QStringLiteral("GetTitle"),
-    QStringLiteral("GetInformativeMessage"),
-    QStringLiteral("GetRemindButtonText"),
-    QStringLiteral("GetLaunchButtonText"),
-    QStringLiteral("IsLaunchButtonVisible"),
-};
 
 // The children as a style sheet addresses them; the launch button only by its type.
 struct Children
@@ -48,8 +38,6 @@ struct Children
 
     QWidget* Named(const QString& name) const
     {
-        if (name == QLatin1String("launch button"))
-            return launchButton;
         for (QWidget* child : All()) {
             if (child->objectName() == name)
                 return child;
@@ -77,36 +65,7 @@ struct Children
     QPushButton* const launchButton;
 };
 
-// Stands for the popup: records every press that the content passes on.
-class PressRecorder : public QWidget
-{
-public:
-    int presses = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        ++presses;
-        QWidget::mousePressEvent(event);
-    }
-};
-
-class CloseCounter : public QObject
-{
-public:
-    explicit CloseCounter(QWidget* watched) { watched->installEventFilter(this); }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            ++count;
-        return false;
-    }
-
-    int count = 0;
-};
-
-// Spreads the children out inside a 360 x 160 body, leaving its bottom edge free.
+// Spreads the children out inside a 360 x 160 body.
 void SpreadOut(FlexibleNotificationWidget* widget)
 {
     widget->resize(360, 160);
@@ -116,11 +75,6 @@ void SpreadOut(FlexibleNotificationWidget* widget)
     widget->SetTitleY(40);
     widget->SetMessageX(10);
     widget->SetMessageY(70);
-}
-
-QPoint PressPoint(const QWidget* target, const FlexibleNotificationWidget* widget)
-{
-    return target == widget ? QPoint(widget->width() / 2, widget->height() - 5) : QPoint();
 }
 
 QSize Fitted(const QWidget* child)
@@ -138,8 +92,6 @@ private Q_SLOTS:
     void cleanup();
 
     void construction();
-    void notificationTexts_data();
-    void notificationTexts();
     void withoutNotification();
     void styleSheetPlacesAndSizes_data();
     void styleSheetPlacesAndSizes();
@@ -148,10 +100,6 @@ private Q_SLOTS:
     void remindButtonFollowsTheRightEdge();
     void styleChangeResizesChildrenInPlace_data();
     void styleChangeResizesChildrenInPlace();
-    void userActions_data();
-    void userActions();
-    void actionDestroyingTheWidget_data();
-    void actionDestroyingTheWidget();
 };
 
 void TestFlexibleNotificationWidget::cleanup()
@@ -164,8 +112,7 @@ void TestFlexibleNotificationWidget::construction()
     FlexibleNotificationWidget widget(std::make_shared<FakeNotification>(), nullptr);
     const Children children(&widget);
 
-    QCOMPARE(
-        widget.metaObject()->className(), "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget");
+    QCOMPARE(widget.metaObject()->className(), PopupLookup::FlexibleContentClass);
     QCOMPARE(widget.metaObject()->superClass(), &QFrame::staticMetaObject);
     QVERIFY(children.icon);
     QCOMPARE(children.icon->metaObject(), &QWidget::staticMetaObject);
@@ -174,6 +121,8 @@ void TestFlexibleNotificationWidget::construction()
     QVERIFY(children.remindButton);
     QVERIFY(children.launchButton);
     QCOMPARE(children.launchButton->objectName(), QString());
+    // The remind caption is the button's tool tip: the button shows the style sheet's image.
+    QCOMPARE(children.remindButton->text(), QString());
 
     for (const char* property : { "iconX", "iconY", "titleX", "titleY", "messageX", "messageY" }) {
         QCOMPARE(widget.property(property), QVariant(0));
@@ -192,61 +141,6 @@ void TestFlexibleNotificationWidget::construction()
     // Without a style sheet nothing gives the widget a size of its own.
     widget.show();
     QCOMPARE(widget.minimumSize(), QSize(0, 0));
-}
-
-void TestFlexibleNotificationWidget::notificationTexts_data()
-{
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("launchText");
-    QTest::addColumn<QString>("remindText");
-    QTest::addColumn<bool>("launchVisible");
-
-    QTest::newRow("texts") << "Update ready"
-                           << "Version 2 can be installed now."
-                           << "Install"
-                           << "Tomorrow" << true;
-    QTest::newRow("empty strings") << ""
-                                   << ""
-                                   << ""
-                                   << "" << true;
-    QTest::newRow("launch button hidden") << "Backup done"
-                                          << "Nothing to do."
-                                          << "Open"
-                                          << "Dismiss" << false;
-}
-
-void TestFlexibleNotificationWidget::notificationTexts()
-{
-    QFETCH(QString, title);
-    QFETCH(QString, message);
-    QFETCH(QString, launchText);
-    QFETCH(QString, remindText);
-    QFETCH(bool, launchVisible);
-
-    auto fake = std::make_shared<FakeNotification>(title, message);
-    fake->launchText = launchText;
-    fake->remindText = remindText;
-    fake->launchVisible = launchVisible;
-    FlexibleNotificationWidget widget(fake, nullptr);
-    const Children children(&widget);
-
-    QCOMPARE(fake->log, Queries);
-
-    // What the notification says later is never read.
-    fake->title = fake->message = fake->launchText = fake->remindText = QStringLiteral("changed");
-    fake->launchVisible = !launchVisible;
-    widget.show();
-    QCoreApplication::processEvents();
-
-    QCOMPARE(fake->log, Queries);
-    QCOMPARE(children.title->text(), title);
-    QCOMPARE(children.informativeMessage->text(), message);
-    QCOMPARE(children.launchButton->text(), launchText);
-    QCOMPARE(children.remindButton->toolTip(), remindText);
-    QCOMPARE(children.remindButton->text(), QString());
-    QCOMPARE(children.launchButton->isVisible(), launchVisible);
-    QVERIFY(children.remindButton->isVisible());
 }
 
 void TestFlexibleNotificationWidget::withoutNotification()
@@ -420,138 +314,6 @@ void TestFlexibleNotificationWidget::styleChangeResizesChildrenInPlace()
     widget.resize(widget.width() + 20, widget.height());
     QCOMPARE(
         children.remindButton->pos(), QPoint(widget.width() - children.remindButton->width(), 0));
-}
-
-void TestFlexibleNotificationWidget::userActions_data()
-{
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<int>("button"); // Qt::MouseButton
-    QTest::addColumn<bool>("withNotification");
-    QTest::addColumn<QStringList>("actions");
-
-    const QStringList launch { QStringLiteral("Launch") };
-    const QStringList remind { QStringLiteral("RemindLater") };
-    const QStringList none;
-
-    QTest::newRow("launch button") << "launch button" << int(Qt::LeftButton) << true << launch;
-    QTest::newRow("remind button") << "remindButton" << int(Qt::LeftButton) << true << remind;
-    QTest::newRow("left on body") << "body" << int(Qt::LeftButton) << true << launch;
-    QTest::newRow("left on icon") << "icon" << int(Qt::LeftButton) << true << launch;
-    QTest::newRow("left on title") << "title" << int(Qt::LeftButton) << true << launch;
-    QTest::newRow("left on message")
-        << "informativeMessage" << int(Qt::LeftButton) << true << launch;
-    QTest::newRow("right on body") << "body" << int(Qt::RightButton) << true << none;
-    QTest::newRow("middle on body") << "body" << int(Qt::MiddleButton) << true << none;
-    QTest::newRow("right on title") << "title" << int(Qt::RightButton) << true << none;
-    QTest::newRow("middle on icon") << "icon" << int(Qt::MiddleButton) << true << none;
-    QTest::newRow("right on launch button")
-        << "launch button" << int(Qt::RightButton) << true << none;
-    QTest::newRow("middle on remind button")
-        << "remindButton" << int(Qt::MiddleButton) << true << none;
-    QTest::newRow("launch button, no notification")
-        << "launch button" << int(Qt::LeftButton) << false << none;
-    QTest::newRow("remind button, no notification")
-        << "remindButton" << int(Qt::LeftButton) << false << none;
-    QTest::newRow("left on body, no notification")
-        << "body" << int(Qt::LeftButton) << false << none;
-}
-
-void TestFlexibleNotificationWidget::userActions()
-{
-    QFETCH(QString, target);
-    QFETCH(int, button);
-    const auto mouseButton = Qt::MouseButton(button);
-    QFETCH(bool, withNotification);
-    QFETCH(QStringList, actions);
-
-    const auto fake = withNotification ? std::make_shared<FakeNotification>() : nullptr;
-    PressRecorder parent;
-    parent.resize(400, 200);
-    QPointer<FlexibleNotificationWidget> widget = new FlexibleNotificationWidget(fake, &parent);
-    SpreadOut(widget);
-    const Children children(widget);
-    const CloseCounter closes(widget);
-    parent.show();
-    QWidget* pressed = target == QLatin1String("body") ? widget.data() : children.Named(target);
-    QVERIFY(pressed);
-
-    bool runningInAction = false;
-    bool visibleInAction = false;
-    if (fake) {
-        fake->onLaunch = fake->onRemindLater = [&] {
-            runningInAction = ContentAction::IsRunning(widget);
-            visibleInAction = widget->isVisible() && closes.count == 0;
-        };
-    }
-    QTest::mouseClick(pressed, mouseButton, {}, PressPoint(pressed, widget));
-
-    const bool closed = mouseButton == Qt::LeftButton;
-    if (fake) {
-        QCOMPARE(fake->log.mid(Queries.size()), actions);
-        QCOMPARE(runningInAction, !actions.isEmpty());
-        QCOMPARE(visibleInAction, !actions.isEmpty());
-        QCOMPARE(fake.use_count(), 2);
-    }
-    QVERIFY(!ContentAction::IsRunning(widget));
-    QCOMPARE(closes.count, closed ? 1 : 0);
-    QCOMPARE(widget->isHidden(), closed);
-    QCOMPARE(parent.presses, 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(widget);
-}
-
-void TestFlexibleNotificationWidget::actionDestroyingTheWidget_data()
-{
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("action");
-
-    QTest::newRow("launch button") << "launch button"
-                                   << "Launch";
-    QTest::newRow("remind button") << "remindButton"
-                                   << "RemindLater";
-    QTest::newRow("left on body") << "body"
-                                  << "Launch";
-    QTest::newRow("left on title") << "title"
-                                   << "Launch";
-    QTest::newRow("left on icon") << "icon"
-                                  << "Launch";
-}
-
-// A host may make its presenter replace the popup from inside the action.
-void TestFlexibleNotificationWidget::actionDestroyingTheWidget()
-{
-    QFETCH(QString, target);
-    QFETCH(QString, action);
-
-    const auto fake = std::make_shared<FakeNotification>();
-    PressRecorder parent;
-    parent.resize(400, 200);
-    QPointer<FlexibleNotificationWidget> widget = new FlexibleNotificationWidget(fake, &parent);
-    const QWidget* const address = widget;
-    SpreadOut(widget);
-    parent.show();
-    QWidget* pressed
-        = target == QLatin1String("body") ? widget.data() : Children(widget).Named(target);
-    QVERIFY(pressed);
-    fake->onLaunch = fake->onRemindLater = [&] {
-        delete widget.data();
-    };
-
-    if (auto* button = qobject_cast<QAbstractButton*>(pressed)) {
-        // Not a mouse click: QToolButton's release handler writes to the button after
-        // clicked() returns, so Qt itself does not survive a tool button deleted from its
-        // own click. click() does; the guard under test is the widget's.
-        button->click();
-    } else {
-        QTest::mousePress(pressed, Qt::LeftButton, {}, PressPoint(pressed, widget));
-        QTest::mouseRelease(&parent, Qt::LeftButton);
-    }
-
-    QVERIFY(widget.isNull());
-    QCOMPARE(fake->log.mid(Queries.size()), QStringList { action });
-    QCOMPARE(fake.use_count(), 1);
-    QVERIFY(!ContentAction::IsRunning(address));
-    QCOMPARE(parent.presses, 0);
 }
 
 QTEST_MAIN(TestFlexibleNotificationWidget)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "PopupUnderTest.h"
 #include "TestAnimationDriver.h"
 #include "WarningRecorder.h"
 
@@ -19,20 +22,21 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
-#include <QToolButton>
 
 #include <climits>
 #include <memory>
+#include <optional>
 
+using ExpectedPlacement::FullRectangle;
+using PopupConstants::SlideDuration;
+using PopupLookup::FlexibleContentClass;
+using PopupLookup::StandardContentClass;
 using Tarkel::Nuvalet::IPresenter;
 using Tarkel::Nuvalet::NotificationPopup;
 using Tarkel::Nuvalet::Presenter::Factory;
-using Reasons = QVector<NotificationPopup::CloseReason>;
+using Reasons = PopupUnderTest::Reasons;
 
 namespace {
-
-constexpr char StandardClass[] = "Tarkel::Nuvalet::Presenter::NotificationWidget";
-constexpr char FlexibleClass[] = "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget";
 
 const QSize StandardSize(350, 150);
 // A flexible widget without a style sheet has no minimum size.
@@ -45,16 +49,6 @@ const QString MegabyteOfWords = QStringLiteral("word ").repeated((1 << 20) / 5);
 // back through the event loop: the driver never runs it, so a geometry read after a slide
 // is the one the popup asked for.
 TestAnimationDriver* driver = nullptr;
-
-// The offscreen platform's one screen has nothing reserved (800x600 with Qt 5, 800x800
-// with Qt 6), so the taskbar edge is Right: a popup of (w, h) on the 800x600 screen goes to
-// (789 - w, 589 - h), 11 pixels in from the right and bottom sides.
-QRect FullRectangle(const QSize& size)
-{
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    return { available.right() - 10 - size.width(), available.bottom() - 10 - size.height(),
-        size.width(), size.height() };
-}
 
 /** The only popup window there is, or null. */
 QWidget* OnlyPopup()
@@ -191,9 +185,10 @@ void HostileInputTest::texts()
     QVERIFY(window);
     QWidget* content = PopupLookup::Content(window);
     QVERIFY(content);
-    QCOMPARE(content->metaObject()->className(), flags ? FlexibleClass : StandardClass);
+    QCOMPARE(
+        content->metaObject()->className(), flags ? FlexibleContentClass : StandardContentClass);
 
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), FullRectangle(expected));
     QCOMPARE(content->pos(), QPoint(0, 0));
@@ -203,24 +198,17 @@ void HostileInputTest::texts()
     QVERIFY(titleLabel && messageLabel);
     QCOMPARE(titleLabel->text(), title);
     QCOMPARE(messageLabel->text(), message);
-    if (flags) {
-        auto* launch = content->findChild<QPushButton*>();
-        auto* remind = content->findChild<QToolButton*>(QStringLiteral("remindButton"));
-        QVERIFY(launch && remind);
-        QCOMPARE(launch->text(), launchText);
-        QCOMPARE(remind->toolTip(), remindText);
-    } else {
-        auto* launch = content->findChild<QPushButton*>(QStringLiteral("launchButton"));
-        auto* remind = content->findChild<QPushButton*>(QStringLiteral("remindButton"));
-        QVERIFY(launch && remind);
-        QCOMPARE(launch->text(), launchText);
-        QCOMPARE(remind->text(), remindText);
-    }
+    const QPushButton* launch = PopupLookup::LaunchButton(content);
+    const QAbstractButton* remind = PopupLookup::RemindButton(content);
+    QVERIFY(launch && remind);
+    QCOMPARE(launch->text(), launchText);
+    // The flexible widget's remind button shows an icon; its caption is the tool tip.
+    QCOMPARE(flags ? remind->toolTip() : remind->text(), remindText);
 
     // Painted, then hidden by the host.
     QCoreApplication::processEvents();
     presenter->Hide(notification);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!window->isVisible());
 }
 
@@ -299,11 +287,12 @@ void HostileInputTest::creationFlagsAndNames()
     QVERIFY(window);
     QWidget* content = PopupLookup::Content(window);
     QVERIFY(content);
-    QCOMPARE(content->metaObject()->className(), flexible ? FlexibleClass : StandardClass);
+    QCOMPARE(
+        content->metaObject()->className(), flexible ? FlexibleContentClass : StandardContentClass);
     if (flexible)
         QCOMPARE(content->objectName(), name);
 
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(window->geometry(), FullRectangle(flexible ? UnstyledFlexibleSize : StandardSize));
 }
 
@@ -331,55 +320,54 @@ void HostileInputTest::extremeTimeouts()
     QFETCH(int, timeout);
     QFETCH(bool, hides);
 
-    Reasons reasons;
     auto notification = std::make_shared<FakeNotification>();
     std::shared_ptr<IPresenter> presenter;
-    std::unique_ptr<NotificationPopup> popup;
+    std::optional<PopupUnderTest> bare;
     if (viaPresenter) {
         presenter
             = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(timeout, 0, QString());
         presenter->Show(notification);
     } else {
-        auto* content = new QWidget;
-        content->setMinimumSize(StandardSize);
-        popup = std::make_unique<NotificationPopup>(content, true);
-        popup->SetOnClosedCallback(
-            [&reasons](NotificationPopup::CloseReason reason) { reasons.append(reason); });
-        popup->SetAutoHideTimeout(timeout);
-        popup->SmoothShow();
+        bare.emplace(StandardSize);
+        bare->popup->SetAutoHideTimeout(timeout);
+        bare->popup->SmoothShow();
     }
+    // A presenter's popup reports to no one.
+    const auto reasons = [&bare] {
+        return bare ? bare->reasons : Reasons {};
+    };
     const QPointer<QWidget> window = OnlyPopup();
     QVERIFY(window);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     const QRect full = FullRectangle(StandardSize);
     QCOMPARE(window->geometry(), full);
 
     QTest::qWait(30);
     if (hides) {
         // The countdown has run out: the slide-out started from the full rectangle.
-        driver->Step(500);
+        driver->Step(SlideDuration / 2);
         QVERIFY(window->isVisible());
         QVERIFY(window->geometry().width() < full.width());
-        driver->Step(500);
+        driver->Step(SlideDuration / 2);
         QVERIFY(!window->isVisible());
-        QCOMPARE(reasons,
+        QCOMPARE(reasons(),
             viaPresenter ? Reasons {} : Reasons { NotificationPopup::ClosedAutomatically });
         return;
     }
     HoverAcross(window);
     QTest::qWait(30);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), full);
-    QVERIFY(reasons.isEmpty());
+    QVERIFY(reasons().isEmpty());
 
     if (viaPresenter)
         presenter->Hide(notification);
     else
-        popup->SmoothHide();
-    driver->Step(1000);
+        bare->popup->SmoothHide();
+    driver->Step(SlideDuration);
     QVERIFY(!window->isVisible());
-    QCOMPARE(reasons.size(), viaPresenter ? 0 : 1);
+    QCOMPARE(reasons().size(), viaPresenter ? 0 : 1);
 }
 
 void HostileInputTest::extremeTimeoutWhileCounting_data()
@@ -398,20 +386,16 @@ void HostileInputTest::extremeTimeoutWhileCounting()
     QFETCH(int, changedTo);
     QFETCH(bool, hides);
 
-    auto* content = new QWidget;
-    content->setMinimumSize(StandardSize);
-    NotificationPopup popup(content, true);
-    int reports = 0;
-    popup.SetOnClosedCallback([&reports](NotificationPopup::CloseReason) { ++reports; });
-    popup.SetAutoHideTimeout(60);
-    popup.SmoothShow();
-    driver->Step(1000);
+    PopupUnderTest t(StandardSize);
+    t.popup->SetAutoHideTimeout(60);
+    t.popup->SmoothShow();
+    driver->Step(SlideDuration);
 
-    popup.SetAutoHideTimeout(changedTo);
+    t.popup->SetAutoHideTimeout(changedTo);
     QTest::qWait(120);
-    driver->Step(1000);
-    QCOMPARE(content->parentWidget()->isVisible(), !hides);
-    QCOMPARE(reports, hides ? 1 : 0);
+    driver->Step(SlideDuration);
+    QCOMPARE(t.window->isVisible(), !hides);
+    QCOMPARE(t.reasons.size(), hides ? 1 : 0);
 }
 
 void HostileInputTest::contentMinimumSize_data()
@@ -434,29 +418,22 @@ void HostileInputTest::contentMinimumSize()
     QFETCH(QSize, minimum);
     const QRect full = FullRectangle(minimum);
 
-    auto* content = new QWidget;
-    content->setMinimumSize(minimum);
-    NotificationPopup popup(content, true);
-    Reasons reasons;
-    popup.SetOnClosedCallback(
-        [&reasons](NotificationPopup::CloseReason reason) { reasons.append(reason); });
-    popup.SetAutoHideTimeout(0);
-    QWidget* window = content->parentWidget();
+    PopupUnderTest t(minimum);
     // Collapsed to no width in the full rectangle's last column.
     const QRect collapsed(full.left() + full.width() - 1, full.top(), 0, full.height());
 
-    popup.SmoothShow();
-    QVERIFY(window->isVisible());
-    QCOMPARE(window->geometry(), collapsed);
-    driver->Step(1000);
-    QCOMPARE(window->geometry(), full);
-    QCOMPARE(content->pos(), QPoint(0, 0));
+    t.popup->SmoothShow();
+    QVERIFY(t.window->isVisible());
+    QCOMPARE(t.window->geometry(), collapsed);
+    driver->Step(SlideDuration);
+    QCOMPARE(t.window->geometry(), full);
+    QCOMPARE(t.content->pos(), QPoint(0, 0));
 
-    popup.SmoothHide();
-    QCOMPARE(window->geometry(), full);
-    driver->Step(1000);
-    QVERIFY(!window->isVisible());
-    QCOMPARE(reasons, Reasons { NotificationPopup::ClosedAutomatically });
+    t.popup->SmoothHide();
+    QCOMPARE(t.window->geometry(), full);
+    driver->Step(SlideDuration);
+    QVERIFY(!t.window->isVisible());
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 QTEST_MAIN(HostileInputTest)

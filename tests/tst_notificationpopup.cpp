@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "PopupUnderTest.h"
 #include "TestAnimationDriver.h"
 #include "WarningRecorder.h"
 
@@ -20,26 +22,16 @@
 #include <functional>
 #include <memory>
 
+using PopupConstants::SlideDuration;
+using PopupLookup::RunningSlides;
 using Tarkel::Nuvalet::NotificationPopup;
-using Reasons = QVector<NotificationPopup::CloseReason>;
+using Reasons = PopupUnderTest::Reasons;
 
 Q_DECLARE_METATYPE(NotificationPopup::CloseReason)
 
 namespace {
 
 const QSize ContentMinimum(200, 100);
-
-QList<QPropertyAnimation*> RunningSlides(const QWidget* window)
-{
-    QList<QPropertyAnimation*> running;
-    const auto animations
-        = window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation* animation : animations) {
-        if (animation->state() == QAbstractAnimation::Running)
-            running.append(animation);
-    }
-    return running;
-}
 
 // A slide-out ends in the collapsed rectangle, which has no area.
 bool IsSlidingOut(const QWidget* window)
@@ -53,33 +45,6 @@ void MovePointerAway()
     QCursor::setPos(0, 0);
     QCoreApplication::processEvents();
 }
-
-/** A popup owning a plain content widget of ContentMinimum, recording every close report. */
-struct PopupUnderTest
-{
-    explicit PopupUnderTest(bool ownsWidget = true)
-        : content(new QWidget)
-        , popup(std::make_unique<NotificationPopup>(content, ownsWidget))
-        , window(content->parentWidget())
-    {
-        content->setMinimumSize(ContentMinimum);
-        content->resize(ContentMinimum);
-        popup->SetAutoHideTimeout(0);
-        popup->SetOnClosedCallback(
-            [this](NotificationPopup::CloseReason reason) { reasons.append(reason); });
-    }
-
-    ~PopupUnderTest()
-    {
-        popup.reset();
-        delete content;
-    }
-
-    QPointer<QWidget> content;
-    std::unique_ptr<NotificationPopup> popup;
-    QPointer<QWidget> window;
-    Reasons reasons;
-};
 
 class PopupTranslator : public QTranslator
 {
@@ -193,8 +158,8 @@ void NotificationPopupTest::form()
     QWidget* window = content->parentWidget();
     QVERIFY(window);
     QCOMPARE(PopupLookup::Windows(), QList<QWidget*> { window });
-    QCOMPARE(window->metaObject()->className(), "Tarkel::Nuvalet::NotificationPopup");
-    QVERIFY(window->inherits("Tarkel::Nuvalet::NotificationPopup"));
+    QCOMPARE(window->metaObject()->className(), PopupLookup::PopupClass);
+    QVERIFY(window->inherits(PopupLookup::PopupClass));
     QCOMPARE(content->window(), window);
     QCOMPARE(content->windowType(), Qt::Widget);
     QCOMPARE(content->windowModality(), Qt::NonModal);
@@ -246,7 +211,7 @@ void NotificationPopupTest::windowTitleIsTranslatable()
     PopupTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
     {
-        PopupUnderTest t;
+        PopupUnderTest t(ContentMinimum);
         QCOMPARE(t.window->windowTitle(), QStringLiteral("Rahmen"));
     }
     QCoreApplication::removeTranslator(&translator);
@@ -271,11 +236,11 @@ void NotificationPopupTest::closeReason()
     QFETCH(Trigger, trigger);
     QFETCH(NotificationPopup::CloseReason, expected);
 
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     if (trigger == Trigger::AutoHide)
         t.popup->SetAutoHideTimeout(100);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(t.window->isVisible());
 
     switch (trigger) {
@@ -290,48 +255,48 @@ void NotificationPopupTest::closeReason()
         break;
     case Trigger::SmoothShowAfterContentClosed:
         t.content->close();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedByUser });
         t.reasons.clear();
         t.popup->SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         t.popup->SmoothHide();
         break;
     }
 
     QVERIFY(IsSlidingOut(t.window));
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.content->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { expected });
     // Shown again next time without the host having to undo the content's close.
     QVERIFY(!t.content->isHidden());
 
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(t.reasons.size(), 1);
 }
 
 void NotificationPopupTest::reportsOncePerHide()
 {
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
     for (int hides = 1; hides <= 3; ++hides) {
         t.popup->SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         t.popup->SmoothHide();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QCOMPARE(t.reasons.size(), hides);
 
         t.popup->SmoothHide();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QVERIFY(!t.window->isVisible());
         QCOMPARE(t.reasons.size(), hides);
     }
@@ -341,19 +306,19 @@ void NotificationPopupTest::reportsOncePerHide()
 // neither is a close of the host's notification, in Qt 5 or Qt 6.
 void NotificationPopupTest::closedBySystemReportsNothing()
 {
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(t.window->close());
     QVERIFY(!t.window->isVisible());
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
 
     // Shown again, the popup reports its next hide as usual.
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -370,11 +335,11 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     QFETCH(bool, replace);
 
     Reasons newReasons;
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
 
     if (replace) {
         t.popup->SetOnClosedCallback(
@@ -382,7 +347,7 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     } else {
         t.popup->SetOnClosedCallback({});
     }
-    driver->Step(600);
+    driver->Step(SlideDuration / 2 + 100);
 
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
@@ -411,13 +376,13 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     QFETCH(bool, contentCloses);
     QFETCH(NotificationPopup::CloseReason, expected);
 
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
     if (!duringSlideIn) {
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         t.popup->SmoothHide();
     }
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(t.window->geometry().width() < ContentMinimum.width());
 
     if (contentCloses)
@@ -427,7 +392,7 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     QCOMPARE(t.window->geometry().size(), ContentMinimum);
     QVERIFY(IsSlidingOut(t.window));
 
-    driver->Step(900);
+    driver->Step(SlideDuration - 100);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
@@ -435,41 +400,41 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { expected });
 
-    driver->Step(2000);
+    driver->Step(2 * SlideDuration);
     QCOMPARE(t.reasons.size(), 1);
 }
 
 void NotificationPopupTest::smoothShowDuringSlideOutCancelsIt()
 {
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     const QRect full = t.window->geometry();
     t.popup->SmoothHide();
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
 
     t.popup->SmoothShow();
     QVERIFY(t.window->geometry().isEmpty());
     QCOMPARE(RunningSlides(t.window).size(), 1);
     QVERIFY(!IsSlidingOut(t.window));
 
-    driver->Step(2000);
+    driver->Step(2 * SlideDuration);
     QVERIFY(t.window->isVisible());
     QCOMPARE(t.window->geometry(), full);
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
 {
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(200);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     const QRect full = t.window->geometry();
     QTest::qWait(120);
 
@@ -477,20 +442,20 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     t.popup->SmoothShow();
     QCOMPARE(t.content->pos(), QPoint(0, 0));
     QVERIFY(t.window->geometry().isEmpty());
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(t.window->geometry(), full);
 
     // The first countdown would have ended by now.
     QTest::qWait(120);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 void NotificationPopupTest::countdownStartsAtSmoothShow()
 {
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(100);
     QTest::qWait(150);
     QVERIFY(!t.window->isVisible());
@@ -499,19 +464,19 @@ void NotificationPopupTest::countdownStartsAtSmoothShow()
     // The slide-in is not stepped: the countdown runs alongside it.
     t.popup->SmoothShow();
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 void NotificationPopupTest::smoothHideStopsCountdown()
 {
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(150);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     const QRect halfway = t.window->geometry();
     const QPointer<QPropertyAnimation> slideOut = RunningSlides(t.window).value(0);
     QVERIFY(slideOut);
@@ -520,7 +485,7 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     QTest::qWait(250);
     QCOMPARE(RunningSlides(t.window), QList<QPropertyAnimation*> { slideOut.data() });
     QCOMPARE(t.window->geometry(), halfway);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -545,10 +510,10 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
     QFETCH(int, quietFor);
     QFETCH(int, slidesOutWithin);
 
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(initial);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTest::qWait(50);
 
     t.popup->SetAutoHideTimeout(changed);
@@ -557,7 +522,7 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
         QVERIFY(RunningSlides(t.window).isEmpty());
     }
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), slidesOutWithin);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -573,10 +538,10 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
 {
     QFETCH(int, timeout);
 
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(timeout);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTest::mouseMove(t.window);
     MovePointerAway();
 
@@ -586,16 +551,16 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 void NotificationPopupTest::hoverPausesCountdown()
 {
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(300);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTest::qWait(150);
 
     QTest::mouseMove(t.window);
@@ -607,7 +572,7 @@ void NotificationPopupTest::hoverPausesCountdown()
     QTest::qWait(200);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -631,15 +596,15 @@ void NotificationPopupTest::destruction()
     QFETCH(bool, ownsWidget);
     QFETCH(State, state);
 
-    PopupUnderTest t(ownsWidget);
+    PopupUnderTest t(ContentMinimum, ownsWidget);
     if (state != State::Hidden) {
         t.popup->SetAutoHideTimeout(150);
         t.popup->SmoothShow();
-        driver->Step(state == State::SlidingIn ? 500 : 1000);
+        driver->Step(state == State::SlidingIn ? SlideDuration / 2 : SlideDuration);
     }
     if (state == State::SlidingOut) {
         t.popup->SmoothHide();
-        driver->Step(500);
+        driver->Step(SlideDuration / 2);
     }
     QPointer<QPropertyAnimation> slide = RunningSlides(t.window).value(0);
     QCOMPARE(slide.isNull(), state == State::Hidden || state == State::Shown);
@@ -658,7 +623,7 @@ void NotificationPopupTest::destruction()
 
     // Neither a countdown nor a slide may come back to the destroyed popup.
     QTest::qWait(200);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
     if (!ownsWidget) {
         t.content->show();
@@ -688,12 +653,12 @@ void NotificationPopupTest::nullContent()
         popup.SetAutoHideTimeout(50);
 
         popup.SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QVERIFY(!window->isVisible());
         QTest::qWait(100);
         popup.SmoothHide();
         popup.SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QVERIFY(!window->isVisible());
     }
     QCOMPARE(reports, 0);
@@ -706,7 +671,7 @@ void NotificationPopupTest::contentIsAccessibleThroughPopup()
     content->setMinimumSize(ContentMinimum);
     NotificationPopup popup(content, true);
     popup.SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
 
     QAccessibleInterface* popupInterface
         = QAccessible::queryAccessibleInterface(content->parentWidget());

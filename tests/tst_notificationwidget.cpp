@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "ContentAction.h"
+#include "EventCounter.h"
 #include "FakeNotification.h"
 #include "NotificationWidget.h"
+#include "PopupLookup.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTranslator>
@@ -65,26 +66,6 @@ public:
     RecordingTranslator translator;
 };
 
-class EventCounter : public QObject
-{
-public:
-    EventCounter(QObject* watched, QEvent::Type type)
-        : type(type)
-    {
-        watched->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == type)
-            ++count;
-        return false;
-    }
-
-    const QEvent::Type type;
-    int count = 0;
-};
-
 // The form's children, found the way a style sheet or a test sees them: by object name.
 struct Form
 {
@@ -101,23 +82,10 @@ struct Form
         return widget->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     }
 
-    QPushButton* Button(const QString& name) const
-    {
-        return name == QLatin1String("launchButton") ? launchButton : remindButton;
-    }
-
     QLabel* const title;
     QLabel* const informativeMessage;
     QPushButton* const remindButton;
     QPushButton* const launchButton;
-};
-
-const QStringList Queries {
-    QStringLiteral("GetTitle"),
-    QStringLiteral("GetInformativeMessage"),
-    QStringLiteral("GetLaunchButtonText"),
-    QStringLiteral("GetRemindButtonText"),
-    QStringLiteral("IsLaunchButtonVisible"),
 };
 
 } // namespace
@@ -131,12 +99,6 @@ private Q_SLOTS:
     void formCells_data();
     void formCells();
     void formTextsAreTranslatedOnceInTheirContext();
-    void notificationTexts_data();
-    void notificationTexts();
-    void clicks_data();
-    void clicks();
-    void actionDestroyingTheWidget_data();
-    void actionDestroyingTheWidget();
     void nestedActions();
 };
 
@@ -145,7 +107,7 @@ void TestNotificationWidget::form()
     NotificationWidget widget(std::make_shared<FakeNotification>(), nullptr);
     const Form form(&widget);
 
-    QCOMPARE(widget.metaObject()->className(), "Tarkel::Nuvalet::Presenter::NotificationWidget");
+    QCOMPARE(widget.metaObject()->className(), PopupLookup::StandardContentClass);
     QCOMPARE(widget.metaObject()->superClass(), &QFrame::staticMetaObject);
     QCOMPARE(widget.objectName(), QStringLiteral("NotificationWidget"));
     QCOMPARE(widget.size(), QSize(350, 150));
@@ -241,175 +203,13 @@ void TestNotificationWidget::formTextsAreTranslatedOnceInTheirContext()
     {
         const InstalledTranslator second;
         QCoreApplication::processEvents();
-        QVERIFY(languageChanges.count > 0);
+        QVERIFY(languageChanges.Count() > 0);
         QVERIFY(second.translator.LookupsIn("NotificationWidget").isEmpty());
     }
     QCoreApplication::processEvents();
     QCOMPARE(widget.windowTitle(), QStringLiteral("<Frame>"));
     QCOMPARE(form.title->text(), QStringLiteral("<Title>"));
     QCOMPARE(form.launchButton->text(), QStringLiteral("<Launch>"));
-}
-
-void TestNotificationWidget::notificationTexts_data()
-{
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("launchText");
-    QTest::addColumn<QString>("remindText");
-    QTest::addColumn<bool>("launchVisible");
-
-    QTest::newRow("texts") << "Update ready"
-                           << "Version 2 can be installed now."
-                           << "Install"
-                           << "Tomorrow" << true;
-    // Empty answers replace the form's defaults too.
-    QTest::newRow("empty strings") << ""
-                                   << ""
-                                   << ""
-                                   << "" << true;
-    QTest::newRow("launch button hidden") << "Backup done"
-                                          << "Nothing to do."
-                                          << "Open"
-                                          << "Dismiss" << false;
-    QTest::newRow("long texts") << QString(300, QLatin1Char('T'))
-                                << QStringLiteral("word ").repeated(200) << "Open"
-                                << "Later" << true;
-}
-
-void TestNotificationWidget::notificationTexts()
-{
-    QFETCH(QString, title);
-    QFETCH(QString, message);
-    QFETCH(QString, launchText);
-    QFETCH(QString, remindText);
-    QFETCH(bool, launchVisible);
-
-    auto fake = std::make_shared<FakeNotification>(title, message);
-    fake->launchText = launchText;
-    fake->remindText = remindText;
-    fake->launchVisible = launchVisible;
-    NotificationWidget widget(fake, nullptr);
-    const Form form(&widget);
-
-    QCOMPARE(fake->calls.title, 1);
-    QCOMPARE(fake->calls.informativeMessage, 1);
-    QCOMPARE(fake->calls.launchButtonText, 1);
-    QCOMPARE(fake->calls.remindButtonText, 1);
-    QCOMPARE(fake->calls.launchButtonVisible, 1);
-    QCOMPARE(fake->log.size(), 5);
-
-    // What the notification says later is never read.
-    fake->title = fake->message = fake->launchText = fake->remindText = QStringLiteral("changed");
-    fake->launchVisible = !launchVisible;
-    widget.show();
-    QCoreApplication::processEvents();
-
-    QCOMPARE(fake->log.size(), 5);
-    QCOMPARE(form.title->text(), title);
-    QCOMPARE(form.informativeMessage->text(), message);
-    QCOMPARE(form.launchButton->text(), launchText);
-    QCOMPARE(form.remindButton->text(), remindText);
-    QCOMPARE(form.launchButton->isVisible(), launchVisible);
-    QVERIFY(form.remindButton->isVisible());
-    QCOMPARE(widget.size(), QSize(350, 150));
-    QCOMPARE(widget.minimumSize(), QSize(350, 150));
-}
-
-void TestNotificationWidget::clicks_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("withNotification");
-    QTest::addColumn<QStringList>("actions");
-
-    QTest::newRow("launch") << "launchButton" << true << QStringList { QStringLiteral("Launch") };
-    QTest::newRow("remind") << "remindButton" << true
-                            << QStringList { QStringLiteral("RemindLater") };
-    QTest::newRow("launch, no notification") << "launchButton" << false << QStringList();
-    QTest::newRow("remind, no notification") << "remindButton" << false << QStringList();
-}
-
-void TestNotificationWidget::clicks()
-{
-    QFETCH(QString, button);
-    QFETCH(bool, withNotification);
-    QFETCH(QStringList, actions);
-
-    const auto fake = withNotification ? std::make_shared<FakeNotification>() : nullptr;
-    QPointer<NotificationWidget> widget = new NotificationWidget(fake, nullptr);
-    const std::unique_ptr<QWidget> owner(widget.data());
-    const EventCounter closes(widget, QEvent::Close);
-    widget->show();
-
-    bool runningInAction = false;
-    bool visibleInAction = false;
-    if (fake) {
-        fake->onLaunch = fake->onRemindLater = [&] {
-            runningInAction = ContentAction::IsRunning(widget);
-            visibleInAction = widget->isVisible() && closes.count == 0;
-        };
-    }
-    QTest::mouseClick(Form(widget).Button(button), Qt::LeftButton);
-
-    if (fake) {
-        QCOMPARE(fake->log.mid(Queries.size()), actions);
-        QVERIFY(runningInAction);
-        QVERIFY(visibleInAction);
-        QCOMPARE(fake.use_count(), 2);
-    }
-    QVERIFY(!ContentAction::IsRunning(widget));
-    QCOMPARE(closes.count, 1);
-    QVERIFY(widget->isHidden());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(widget);
-}
-
-void TestNotificationWidget::actionDestroyingTheWidget_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<bool>("hostKeepsNotification");
-
-    QTest::newRow("launch") << "launchButton"
-                            << "Launch" << true;
-    QTest::newRow("remind") << "remindButton"
-                            << "RemindLater" << true;
-    // The widget held the last reference: the notification must outlive its own action.
-    QTest::newRow("launch, last reference in the widget") << "launchButton"
-                                                          << "Launch" << false;
-    QTest::newRow("remind, last reference in the widget") << "remindButton"
-                                                          << "RemindLater" << false;
-}
-
-// A host may make its presenter replace the popup from inside the action.
-void TestNotificationWidget::actionDestroyingTheWidget()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, action);
-    QFETCH(bool, hostKeepsNotification);
-
-    auto fake = std::make_shared<FakeNotification>();
-    const std::weak_ptr<FakeNotification> watched = fake;
-    QPointer<NotificationWidget> widget = new NotificationWidget(fake, nullptr);
-    const QWidget* const address = widget;
-    widget->show();
-    QStringList log;
-    bool aliveAfterDelete = false;
-    FakeNotification* const notification = fake.get();
-    notification->onLaunch = notification->onRemindLater = [&] {
-        delete widget.data();
-        aliveAfterDelete = !watched.expired();
-        log = notification->log;
-    };
-    if (!hostKeepsNotification)
-        fake.reset();
-
-    QTest::mouseClick(Form(widget).Button(button), Qt::LeftButton);
-
-    QVERIFY(widget.isNull());
-    QVERIFY(aliveAfterDelete);
-    QCOMPARE(log.mid(Queries.size()), QStringList { action });
-    QCOMPARE(watched.use_count(), hostKeepsNotification ? 1 : 0);
-    QVERIFY(!ContentAction::IsRunning(address));
 }
 
 // An action may click another content widget; each knows only of its own action.
@@ -419,6 +219,7 @@ void TestNotificationWidget::nestedActions()
     const auto innerNotification = std::make_shared<FakeNotification>();
     NotificationWidget outer(outerNotification, nullptr);
     NotificationWidget inner(innerNotification, nullptr);
+    const int queries = outerNotification->log.size();
     outer.show();
     inner.show();
 
@@ -436,9 +237,8 @@ void TestNotificationWidget::nestedActions()
     QCOMPARE(seen, (QVector<bool> { true, true, true, false, true, false }));
     QVERIFY(outer.isHidden());
     QVERIFY(!ContentAction::IsRunning(&outer));
-    QCOMPARE(outerNotification->log.mid(Queries.size()), QStringList { QStringLiteral("Launch") });
-    QCOMPARE(
-        innerNotification->log.mid(Queries.size()), QStringList { QStringLiteral("RemindLater") });
+    QCOMPARE(outerNotification->log.mid(queries), QStringList { QStringLiteral("Launch") });
+    QCOMPARE(innerNotification->log.mid(queries), QStringList { QStringLiteral("RemindLater") });
 }
 
 QTEST_MAIN(TestNotificationWidget)

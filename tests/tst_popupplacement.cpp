@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupUnderTest.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
-
-#include <Nuvalet/NotificationPopup.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -22,8 +20,6 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-using Tarkel::Nuvalet::NotificationPopup;
 
 namespace {
 
@@ -37,26 +33,6 @@ const QRect BottomTaskbar(0, 0, 1920, 1040);
 const QRect TopTaskbar(0, 40, 1920, 1040);
 const QRect LeftTaskbar(60, 0, 1860, 1080);
 const QRect RightTaskbar(0, 0, 1860, 1080);
-
-/** A popup around a plain content widget, counting its close reports. */
-struct PopupUnderTest
-{
-    explicit PopupUnderTest(const QSize& contentSize = ContentMinimum)
-        : content(new QWidget)
-        , popup(std::make_unique<NotificationPopup>(content, true))
-        , window(content->parentWidget())
-    {
-        content->setMinimumSize(ContentMinimum);
-        content->resize(contentSize);
-        popup->SetAutoHideTimeout(0);
-        popup->SetOnClosedCallback([this](NotificationPopup::CloseReason) { ++reports; });
-    }
-
-    QPointer<QWidget> content;
-    std::unique_ptr<NotificationPopup> popup;
-    QWidget* window;
-    int reports = 0;
-};
 
 /**
  * Qt hands accessibility events on only while an assistive technology listens. A private
@@ -224,7 +200,7 @@ void PopupPlacementTest::slide()
     QFETCH(QPoint, contentHalfway);
 
     QVERIFY(WorkArea::Set(available));
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
 
     // A collapsed window is unmapped, so it is never exposed: only its geometry counts.
     t.popup->SmoothShow();
@@ -250,7 +226,7 @@ void PopupPlacementTest::slide()
     driver->Step(500);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
-    QCOMPARE(t.reports, 1);
+    QCOMPARE(t.reasons.size(), 1);
 }
 
 void PopupPlacementTest::slideOutFollowsMovedTaskbar_data()
@@ -276,7 +252,7 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     QFETCH(QPoint, contentHalfway);
 
     QVERIFY(WorkArea::Set(availableAtShow));
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
     driver->Step(1000);
     QVERIFY(t.window->geometry() != full);
@@ -289,7 +265,7 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     driver->Step(500);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
-    QCOMPARE(t.reports, 1);
+    QCOMPARE(t.reasons.size(), 1);
 }
 
 void PopupPlacementTest::contentLargerThanMinimumIsCut_data()
@@ -313,7 +289,8 @@ void PopupPlacementTest::contentLargerThanMinimumIsCut()
 
     QVERIFY(WorkArea::Set(available));
     const QSize contentSize(500, 300);
-    PopupUnderTest t(contentSize);
+    PopupUnderTest t(ContentMinimum);
+    t.content->resize(contentSize);
     t.popup->SmoothShow();
     driver->Step(1000);
 
@@ -339,7 +316,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
 
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
     driver->Step(1000);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
@@ -354,7 +331,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
     driver->Step(1000);
     QTest::qWait(50);
     QCOMPARE(QApplication::activeWindow(), &host);
-    QCOMPARE(t.reports, 1);
+    QCOMPARE(t.reasons.size(), 1);
 }
 
 void PopupPlacementTest::alertsAssistiveTechnology()
@@ -363,7 +340,7 @@ void PopupPlacementTest::alertsAssistiveTechnology()
     if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
         QSKIP("no accessibility bus: dbus-daemon is missing");
 
-    PopupUnderTest t;
+    PopupUnderTest t(ContentMinimum);
     accessibilityUpdates.clear();
     const QAccessible::UpdateHandler previous
         = QAccessible::installUpdateHandler(RecordAccessibilityUpdate);

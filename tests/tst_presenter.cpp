@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "TestAnimationDriver.h"
 
@@ -18,16 +19,13 @@
 #include <thread>
 #include <vector>
 
+using PopupConstants::SlideDuration;
 using Tarkel::Nuvalet::INotification;
 using Tarkel::Nuvalet::IPresenter;
 using Tarkel::Nuvalet::Presenter::Factory;
 
 namespace {
 
-constexpr char StandardClass[] = "Tarkel::Nuvalet::Presenter::NotificationWidget";
-constexpr char FlexibleClass[] = "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget";
-
-constexpr int SlideDuration = 1000;
 // Short enough to wait for in real time. The contrast is far enough above it that
 // QTimer's coarse rounding (5 %) cannot swap the two.
 constexpr int ShortTimeout = 100;
@@ -108,15 +106,9 @@ QWidget* TriggerWidget(QWidget* popup, Trigger trigger)
     case Trigger::BodyPress:
         return content;
     case Trigger::RemindButton:
-        return content->findChild<QAbstractButton*>(QStringLiteral("remindButton"));
+        return PopupLookup::RemindButton(content);
     case Trigger::LaunchButton:
-        // The standard widget names it "launchButton", the flexible one leaves it unnamed.
-        const auto buttons = content->findChildren<QPushButton*>();
-        for (QPushButton* button : buttons) {
-            if (button->objectName() != QLatin1String("remindButton"))
-                return button;
-        }
-        return nullptr;
+        return PopupLookup::LaunchButton(content);
     }
     return nullptr;
 }
@@ -249,8 +241,8 @@ void PresenterTest::factoryTable_data()
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<bool>("hidesItself");
 
-    const QByteArray standard(StandardClass);
-    const QByteArray flexible(FlexibleClass);
+    const QByteArray standard(PopupLookup::StandardContentClass);
+    const QByteArray flexible(PopupLookup::FlexibleContentClass);
     const QString standardName = QStringLiteral("NotificationWidget");
     const QString custom = QStringLiteral("customPopup");
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "HostSimulation.h"
 
+#include "ExpectedPlacement.h"
 #include "FakeNotification.h"
 #include "PopupLookup.h"
 
@@ -9,28 +10,22 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QHoverEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSet>
 #include <QTest>
-#include <QToolButton>
 
 #include <algorithm>
 #include <climits>
 #include <iterator>
 
+using ExpectedPlacement::FullRectangle;
 using Tarkel::Nuvalet::NotificationPopup;
 using Tarkel::Nuvalet::Presenter::Factory;
 using CloseReason = NotificationPopup::CloseReason;
 
 namespace {
-
-constexpr char PopupClass[] = "Tarkel::Nuvalet::NotificationPopup";
-constexpr char StandardClass[] = "Tarkel::Nuvalet::Presenter::NotificationWidget";
-constexpr char FlexibleClass[] = "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget";
 
 // Flexible widgets take their size from the host's style sheet; one name gets its own.
 constexpr char WideName[] = "stressWide";
@@ -49,20 +44,6 @@ constexpr int Flags[] = { 0, 1, 2, 3, -1, INT_MIN, INT_MAX, 0x100 };
 
 constexpr int PoolSize = 5;
 constexpr int RecentOperations = 40;
-
-QWidget* ContentOf(QWidget* window)
-{
-    const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    return children.size() == 1 ? children.first() : nullptr;
-}
-
-// The taskbar corner of the offscreen screen, whose available area is the whole screen.
-QRect FullRectangle(const QSize& size)
-{
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    return { QPoint(available.right() - 10 - size.width(), available.bottom() - 10 - size.height()),
-        size };
-}
 
 QString Describe(const QRect& r)
 {
@@ -385,15 +366,16 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
 
     auto popup = std::make_unique<Popup>();
     popup->window = window;
-    popup->content = ContentOf(window);
+    popup->content = PopupLookup::Content(window);
     popup->notification = notification;
     popup->model = PopupModel(slot.timeout);
     popup->model.SmoothShow(operationStart);
     QWidget* content = popup->content;
-    Expect(content != nullptr, "the new popup has no single content widget");
+    Expect(content != nullptr, "the new popup does not hold just one content widget");
     if (content) {
         popup->minimum = content->minimumSize();
-        const char* expectedClass = slot.flexible ? FlexibleClass : StandardClass;
+        const char* expectedClass
+            = slot.flexible ? PopupLookup::FlexibleContentClass : PopupLookup::StandardContentClass;
         Expect(qstrcmp(content->metaObject()->className(), expectedClass) == 0, [&] {
             return QStringLiteral("content is a %1, not a %2")
                 .arg(QLatin1String(content->metaObject()->className()),
@@ -489,15 +471,8 @@ QString HostSimulation::PresenterClick()
     const int index = candidates[size_t(Pick(int(candidates.size())))];
     QWidget* content = presenters[size_t(index)].popup->content;
 
-    QAbstractButton* launch = nullptr;
-    QAbstractButton* remind = nullptr;
-    if (presenters[size_t(index)].flexible) {
-        launch = content->findChild<QPushButton*>();
-        remind = content->findChild<QToolButton*>(QStringLiteral("remindButton"));
-    } else {
-        launch = content->findChild<QPushButton*>(QStringLiteral("launchButton"));
-        remind = content->findChild<QPushButton*>(QStringLiteral("remindButton"));
-    }
+    QAbstractButton* launch = PopupLookup::LaunchButton(content);
+    QAbstractButton* remind = PopupLookup::RemindButton(content);
     Expect(launch && remind, "content without its two buttons");
     if (!launch || !remind)
         return QStringLiteral("click (no buttons)");
@@ -662,7 +637,8 @@ QString HostSimulation::CreateBare(int index)
         });
     }
     Expect(slot.record->window
-            && qstrcmp(slot.record->window->metaObject()->className(), PopupClass) == 0,
+            && qstrcmp(slot.record->window->metaObject()->className(), PopupLookup::PopupClass)
+                == 0,
         "content not inside a popup window");
     return QStringLiteral("create bare popup %1 (%2x%3, %4, timeout %5%6)")
         .arg(index)

@@ -52,7 +52,7 @@ void PopupModel::SetAutoHideTimeout(int timeout, qint64 now)
 void PopupModel::StartSlide(State slide)
 {
     state = slide;
-    slideLeft = SlideDuration;
+    slideLeft = PopupConstants::SlideDuration;
     atSlideStart = true;
 }
 

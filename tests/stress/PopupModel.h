@@ -3,6 +3,8 @@
 #ifndef NUVALET_POPUPMODEL_H
 #define NUVALET_POPUPMODEL_H
 
+#include "PopupConstants.h"
+
 #include <Nuvalet/NotificationPopup.h>
 
 #include <QtGlobal>
@@ -45,7 +47,6 @@ public:
         Maybe
     };
 
-    static constexpr int SlideDuration = 1000;
     static constexpr qint64 Unsettled = std::numeric_limits<qint64>::max();
 
     struct Countdown
@@ -56,7 +57,7 @@ public:
         qint64 latest = 0; // has fired once the event loop ran after this
     };
 
-    explicit PopupModel(int autoHideTimeout = 10000);
+    explicit PopupModel(int autoHideTimeout = PopupConstants::DefaultTimeout);
 
     State GetState() const { return state; }
     bool IsVisible() const { return state != State::Hidden; }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QWidget>
 
 namespace PopupLookup {
@@ -24,24 +25,45 @@ QWidgetList Windows()
 QWidget* Content(QWidget* popup)
 {
     const auto children = popup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        const char* className = child->metaObject()->className();
-        if (qstrcmp(className, "Tarkel::Nuvalet::Presenter::NotificationWidget") == 0
-            || qstrcmp(className, "Tarkel::Nuvalet::Presenter::FlexibleNotificationWidget") == 0)
-            return child;
-    }
-    return nullptr;
+    if (children.size() != 1)
+        return nullptr;
+    QWidget* content = children.first();
+    const char* className = content->metaObject()->className();
+    return qstrcmp(className, StandardContentClass) == 0
+            || qstrcmp(className, FlexibleContentClass) == 0
+        ? content
+        : nullptr;
 }
 
-QPropertyAnimation* RunningSlide(QWidget* popup)
+QPushButton* LaunchButton(const QWidget* content)
 {
+    const bool standard = qstrcmp(content->metaObject()->className(), StandardContentClass) == 0;
+    // The flexible widget's only push button: its remind button is a tool button.
+    return content->findChild<QPushButton*>(
+        standard ? QStringLiteral("launchButton") : QString(), Qt::FindDirectChildrenOnly);
+}
+
+QAbstractButton* RemindButton(const QWidget* content)
+{
+    return content->findChild<QAbstractButton*>(
+        QStringLiteral("remindButton"), Qt::FindDirectChildrenOnly);
+}
+
+QList<QPropertyAnimation*> RunningSlides(const QWidget* window)
+{
+    QList<QPropertyAnimation*> running;
     const auto animations
-        = popup->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        = window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
     for (QPropertyAnimation* animation : animations) {
         if (animation->state() == QAbstractAnimation::Running)
-            return animation;
+            running.append(animation);
     }
-    return nullptr;
+    return running;
+}
+
+QPropertyAnimation* RunningSlide(const QWidget* window)
+{
+    return RunningSlides(window).value(0);
 }
 
 } // namespace PopupLookup

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
+
+#include "PopupConstants.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace ExpectedPlacement {
+
+QRect FullRectangle(const QSize& size)
+{
+    using PopupConstants::Margin;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    return { QPoint(available.right() - Margin - size.width(),
+                 available.bottom() - Margin - size.height()),
+        size };
+}
+
+} // namespace ExpectedPlacement

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#ifndef NUVALET_EXPECTEDPLACEMENT_H
+#define NUVALET_EXPECTEDPLACEMENT_H
+
+#include <QRect>
+#include <QSize>
+
+/** Where popups stand on a screen with nothing reserved, such as the offscreen platform's. */
+namespace ExpectedPlacement {
+
+/**
+ * The full rectangle of a popup of @p size on the primary screen: the taskbar edge is the
+ * right one, so the popup stands Margin in from the bottom-right corner of the available
+ * area (at (789 - w, 589 - h) on an 800x600 screen), off the screen if it is too large.
+ */
+QRect FullRectangle(const QSize& size);
+
+} // namespace ExpectedPlacement
+
+#endif // NUVALET_EXPECTEDPLACEMENT_H
