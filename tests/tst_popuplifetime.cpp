@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "PopupLookup.h"
+#include "PopupUnderTest.h"
 #include "TestAnimationDriver.h"
 #include "WarningRecorder.h"
 
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -50,20 +50,6 @@ enum class ContentGoes
     DeletedByHost, // content the popup does not own
 };
 
-QWidget* NewContent()
-{
-    auto* content = new QWidget;
-    content->setMinimumSize(ContentMinimum);
-    content->resize(ContentMinimum);
-    return content;
-}
-
-void MovePointerAway()
-{
-    QCursor::setPos(0, 0);
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Closing)
@@ -88,8 +74,6 @@ private Q_SLOTS:
     void styleSheetDoesNotSizeThePopup();
 
 private:
-    /** Steps the animations, with real time passing for timers, until @p done or 5 s. */
-    bool StepUntil(const std::function<bool()>& done);
     void Close(Closing closing, NotificationPopup* popup, QWidget* content);
 
     std::unique_ptr<TestAnimationDriver> driver;
@@ -111,7 +95,7 @@ void PopupLifetimeTest::cleanupTestCase()
 void PopupLifetimeTest::init()
 {
     // A popup appearing under the pointer would pause its own countdown.
-    MovePointerAway();
+    QCursor::setPos(0, 0);
     recorder->Clear();
 }
 
@@ -122,19 +106,6 @@ void PopupLifetimeTest::cleanup()
     QVERIFY(PopupLookup::Windows().isEmpty());
     QVERIFY2(
         recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
-}
-
-bool PopupLifetimeTest::StepUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.hasExpired(5000))
-            return false;
-        QTest::qWait(5);
-        driver->Step(100);
-    }
-    return true;
 }
 
 void PopupLifetimeTest::Close(Closing closing, NotificationPopup* popup, QWidget* content)
@@ -182,10 +153,11 @@ void PopupLifetimeTest::callbackChangesThePopup()
     QFETCH(Closing, closing);
     QFETCH(FromCallback, change);
 
-    QWidget* content = NewContent();
-    auto* popup = new NotificationPopup(content, true);
-    const QPointer<QWidget> window = content->parentWidget();
-    popup->SetAutoHideTimeout(0);
+    PopupUnderTest t(ContentMinimum);
+    // Held by the callback alone, which may delete it.
+    NotificationPopup* popup = t.popup.release();
+    QWidget* content = t.content;
+    const QPointer<QWidget> window = t.window;
     popup->SmoothShow();
     driver->Step(1000);
     QVERIFY(window->isVisible());
@@ -216,7 +188,7 @@ void PopupLifetimeTest::callbackChangesThePopup()
     });
 
     Close(closing, popup, content);
-    QVERIFY(StepUntil([&] { return !reports->isEmpty(); }));
+    QVERIFY(driver->StepUntil([&] { return !reports->isEmpty(); }));
     const auto reason = closing == Closing::ContentCloses ? NotificationPopup::ClosedByUser
                                                           : NotificationPopup::ClosedAutomatically;
     QCOMPARE(*reports, Reasons { reason });
@@ -241,7 +213,7 @@ void PopupLifetimeTest::callbackChangesThePopup()
         driver->Step(1000);
         QCOMPARE(window->size(), ContentMinimum);
         QVERIFY(content->isVisible());
-        QVERIFY(StepUntil([&] { return !window->isVisible(); }));
+        QVERIFY(driver->StepUntil([&] { return !window->isVisible(); }));
         QCOMPARE(*reports, (Reasons { reason, NotificationPopup::ClosedAutomatically }));
         break;
     }
@@ -278,17 +250,15 @@ void PopupLifetimeTest::contentGoesAway()
     QFETCH(bool, shown);
     QFETCH(Reasons, expected);
 
-    QPointer<QWidget> content = NewContent();
+    PopupUnderTest t(ContentMinimum, goes != ContentGoes::DeletedByHost);
+    const QPointer<QWidget> content = t.content;
+    const auto& popup = t.popup;
+    const QPointer<QWidget> window = t.window;
+    const Reasons& reports = t.reasons;
     auto* button = new QPushButton(QStringLiteral("Done"), content);
     connect(button, &QPushButton::clicked, content, &QWidget::close);
     if (goes == ContentGoes::DeletedOnItsOwnClose)
         content->setAttribute(Qt::WA_DeleteOnClose);
-    const bool owned = goes != ContentGoes::DeletedByHost;
-    auto popup = std::make_unique<NotificationPopup>(content, owned);
-    const QPointer<QWidget> window = content->parentWidget();
-    Reasons reports;
-    popup->SetOnClosedCallback([&](NotificationPopup::CloseReason reason) { reports << reason; });
-    popup->SetAutoHideTimeout(0);
     if (shown) {
         popup->SmoothShow();
         driver->Step(1000);
@@ -303,7 +273,7 @@ void PopupLifetimeTest::contentGoesAway()
         content->deleteLater();
         break;
     case ContentGoes::DeletedByHost:
-        delete content;
+        delete content.data();
         QVERIFY(!window->isVisible());
         break;
     }
@@ -343,9 +313,9 @@ void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
 
     // Collapsed, halfway in, full, halfway out and collapsed again.
     const auto geometries = [this](const std::function<void()>& whileShown) {
-        QWidget* content = NewContent();
-        NotificationPopup popup(content, true);
-        QWidget* window = content->parentWidget();
+        PopupUnderTest t(ContentMinimum);
+        NotificationPopup& popup = *t.popup;
+        QWidget* window = t.window;
         QVector<QRect> seen;
         popup.SmoothShow();
         seen << window->geometry();

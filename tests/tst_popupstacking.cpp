@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "FakeNotification.h"
 #include "PopupLookup.h"
+#include "PopupUnderTest.h"
 #include "ScreenPlacement.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
@@ -9,8 +10,8 @@
 #include <Nuvalet/NotificationPopup.h>
 #include <Nuvalet/PresenterFactory.h>
 
-#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -36,24 +37,6 @@ const QRect LeftTaskbar(60, 0, 1860, 1080);
 const QRect RightTaskbar(0, 0, 1860, 1080);
 // The X server confirms geometries later; compare once it has caught up.
 constexpr int SettleTimeout = 1000;
-
-/** A bare popup around a plain widget of @p size. */
-struct StackedPopup
-{
-    explicit StackedPopup(const QSize& size)
-        : content(new QWidget)
-        , popup(std::make_unique<NotificationPopup>(content, true))
-        , window(content->parentWidget())
-    {
-        content->setMinimumSize(size);
-        content->resize(size);
-        popup->SetAutoHideTimeout(0);
-    }
-
-    QWidget* content;
-    std::unique_ptr<NotificationPopup> popup;
-    QWidget* window;
-};
 
 QRect Place(const QRect& available, const QSize& size, int offset)
 {
@@ -127,9 +110,9 @@ void PopupStackingTest::stack()
     const ScreenAreas areas { available, Screen };
     const QVector<QSize> sizes { QSize(350, 150), QSize(300, 100), QSize(200, 120) };
     const QVector<int> offsets { 0, 160, 270 };
-    std::vector<std::unique_ptr<StackedPopup>> popups;
+    std::vector<std::unique_ptr<PopupUnderTest>> popups;
     for (int i = 0; i < sizes.size(); ++i) {
-        popups.push_back(std::make_unique<StackedPopup>(sizes.at(i)));
+        popups.push_back(std::make_unique<PopupUnderTest>(sizes.at(i)));
         const QRect full = Place(available, sizes.at(i), offsets.at(i));
         popups.back()->popup->SmoothShow();
         QTRY_COMPARE_WITH_TIMEOUT(popups.back()->window->geometry(),
@@ -184,9 +167,9 @@ void PopupStackingTest::nextPopupTakesTheGap()
 
     QVERIFY(WorkArea::Set(available));
     const QSize size(350, 150);
-    std::vector<std::unique_ptr<StackedPopup>> popups;
+    std::vector<std::unique_ptr<PopupUnderTest>> popups;
     for (int i = 0; i < 3; ++i) {
-        popups.push_back(std::make_unique<StackedPopup>(size));
+        popups.push_back(std::make_unique<PopupUnderTest>(size));
         popups.back()->popup->SmoothShow();
     }
     driver->Step(1000);
@@ -194,7 +177,7 @@ void PopupStackingTest::nextPopupTakesTheGap()
     driver->Step(1000);
     QVERIFY(!popups.front()->window->isVisible());
 
-    StackedPopup later(next);
+    PopupUnderTest later(next);
     later.popup->SmoothShow();
     driver->Step(1000);
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -209,8 +192,8 @@ void PopupStackingTest::stackFollowsMovedTaskbar()
 {
     QVERIFY(WorkArea::Set(BottomTaskbar));
     const QSize size(350, 150);
-    StackedPopup lower(size);
-    StackedPopup upper(size);
+    PopupUnderTest lower(size);
+    PopupUnderTest upper(size);
     lower.popup->SmoothShow();
     upper.popup->SmoothShow();
     driver->Step(1000);
@@ -270,10 +253,8 @@ void PopupStackingTest::replacementTakesTheFreedPlace()
     third->onLaunch = [&] {
         downloads->Show(fourth);
     };
-    QWidget* content = PopupLookup::Content(windowOf(third));
-    const auto buttons = content->findChildren<QAbstractButton*>(QStringLiteral("launchButton"));
-    QCOMPARE(buttons.size(), 1);
-    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    QTest::mouseClick(
+        PopupLookup::LaunchButton(PopupLookup::Content(windowOf(third))), Qt::LeftButton);
     driver->Step(1000);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(fourth)->geometry(), lowest, SettleTimeout);
     QCOMPARE(windowOf(second)->geometry(), above);

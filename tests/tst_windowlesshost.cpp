@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -51,17 +50,12 @@ enum class DuringAction
 
 QAbstractButton* ButtonFor(QWidget* popup, Action action)
 {
-    QWidget* content = PopupLookup::Content(popup);
+    const QWidget* content = PopupLookup::Content(popup);
     if (!content)
         return nullptr;
-    const auto buttons = content->findChildren<QAbstractButton*>();
-    for (QAbstractButton* button : buttons) {
-        // The standard widget names its launch button, the flexible one leaves it unnamed.
-        const bool remind = button->objectName() == QLatin1String("remindButton");
-        if (remind == (action == Action::RemindLater))
-            return button;
-    }
-    return nullptr;
+    if (action == Action::Launch)
+        return PopupLookup::LaunchButton(content);
+    return PopupLookup::RemindButton(content);
 }
 
 } // namespace
@@ -86,8 +80,6 @@ private Q_SLOTS:
 private:
     /** Runs @p script inside the application's event loop; the number of last windows closed. */
     int LastWindowsClosedDuring(const std::function<void()>& script);
-    /** Steps the animations, with real time passing for timers, until @p done or 5 s. */
-    bool StepUntil(const std::function<bool()>& done);
 
     std::unique_ptr<TestAnimationDriver> driver;
 };
@@ -128,19 +120,6 @@ int WindowlessHostTest::LastWindowsClosedDuring(const std::function<void()>& scr
     QCoreApplication::exec();
     disconnect(connection);
     return closed;
-}
-
-bool WindowlessHostTest::StepUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.hasExpired(5000))
-            return false;
-        QTest::qWait(5);
-        driver->Step(100);
-    }
-    return true;
 }
 
 void WindowlessHostTest::actionDoesNotQuit_data()
@@ -196,7 +175,7 @@ void WindowlessHostTest::actionDoesNotQuit()
             presenter.reset();
             break;
         case DuringAction::OutlastsThePopup:
-            QVERIFY(StepUntil([&] { return !popup->isVisible(); }));
+            QVERIFY(driver->StepUntil([&] { return !popup->isVisible(); }));
             break;
         }
     };

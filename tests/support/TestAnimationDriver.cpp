@@ -3,7 +3,9 @@
 #include "TestAnimationDriver.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTest>
 
 #include <algorithm>
 
@@ -37,6 +39,19 @@ void TestAnimationDriver::Step(int ms, int tick)
         FlushPostedEvents();
     else
         DeliverPostedEvents();
+}
+
+bool TestAnimationDriver::StepUntil(const std::function<bool()>& done, int timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(timeout))
+            return false;
+        QTest::qWait(5);
+        Step(100);
+    }
+    return true;
 }
 
 void TestAnimationDriver::FlushPostedEvents()

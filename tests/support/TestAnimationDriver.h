@@ -5,6 +5,8 @@
 
 #include <QAnimationDriver>
 
+#include <functional>
+
 /**
  * Drives every Qt animation from a clock the test moves, in 16 ms ticks like the real
  * animation timer, so that a 1000 ms slide runs in a millisecond and deterministically.
@@ -29,6 +31,12 @@ public:
 
     /** Moves the clock by @p ms in ticks of at most @p tick ms, stepping animations at each. */
     void Step(int ms, int tick = 16);
+
+    /**
+     * Steps the animations by 100 ms at a time, letting real time pass between the steps so
+     * that countdowns fire, until @p done or @p timeout ms of real time; whether it got done.
+     */
+    bool StepUntil(const std::function<bool()>& done, int timeout = 5000);
 
     /** Runs the event loop once and deletes objects whose deleteLater() is due. */
     static void FlushPostedEvents();
