@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "Compositing.h"
 #include "NotificationPopupDisposal.h"
 #include "ScreenPlacement.h"
 #include "ui_NotificationPopup.h"
@@ -368,6 +369,9 @@ void NotificationPopup::SmoothShow()
     d->StartCountdown();
     d->ChoosePlace();
     d->StartAnimation(d->PopupGeometries(true), {});
+    // The native window is created by the first show(), with the visual chosen then.
+    if (!testAttribute(Qt::WA_WState_Created))
+        ApplyCompositingMode(this);
     show();
     // Screen readers announce it as they do a message box; the popup takes no focus.
     QAccessibleEvent alert(this, QAccessible::Alert);

@@ -8,7 +8,7 @@ set -eu
 PACKAGES="build-essential cmake pkg-config git
 qtbase5-dev qtbase5-dev-tools qttools5-dev-tools
 qt6-base-dev qt6-base-dev-tools
-xvfb xauth x11-utils xdotool xcompmgr imagemagick
+xvfb xauth x11-utils xdotool xcompmgr imagemagick libxcb1-dev libqt5x11extras5-dev
 libx11-dev binutils libbenchmark-dev valgrind dbus-daemon clang-format"
 
 missing=""

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Runs the demo's scripted mode on the test display and checks that every picture
-// it writes shows the popups where the taskbar puts them.
+// Runs the demo's scripted mode on the test display, at scale factors 1 and 2, and checks
+// that every picture it writes shows the popups where the taskbar puts them.
 class tst_DemoScreenshots : public QObject
 {
     Q_OBJECT
@@ -17,31 +17,39 @@ private Q_SLOTS:
     void initTestCase();
     void corners_data();
     void corners();
+    void sideBySide_data();
     void sideBySide();
 
 private:
-    QImage Load(const QString& name);
+    QImage Load(int scale, const QString& name);
 
-    QTemporaryDir dir;
+    // The pictures at scale factors 1 and 2.
+    QTemporaryDir dirs[2];
 };
 
 void tst_DemoScreenshots::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QProcess demo;
-    demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    demo.start(
-        QStringLiteral(NUVALET_DEMO_EXECUTABLE), { QStringLiteral("--screenshots"), dir.path() });
-    QVERIFY2(demo.waitForFinished(120000), qPrintable(demo.errorString()));
-    const QString output = QString::fromLocal8Bit(demo.readAllStandardOutput());
-    QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(demo.exitCode() == 0, qPrintable(output));
-    QVERIFY2(output.contains(dir.path()), qPrintable(output));
+    for (int scale : { 1, 2 }) {
+        const QTemporaryDir& dir = dirs[scale - 1];
+        QVERIFY(dir.isValid());
+        QProcess demo;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+        demo.setProcessEnvironment(environment);
+        demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        demo.start(QStringLiteral(NUVALET_DEMO_EXECUTABLE),
+            { QStringLiteral("--screenshots"), dir.path() });
+        QVERIFY2(demo.waitForFinished(120000), qPrintable(demo.errorString()));
+        const QString output = QString::fromLocal8Bit(demo.readAllStandardOutput());
+        QCOMPARE(demo.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(demo.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(dir.path()), qPrintable(output));
+    }
 }
 
-QImage tst_DemoScreenshots::Load(const QString& name)
+QImage tst_DemoScreenshots::Load(int scale, const QString& name)
 {
-    QImage image(dir.filePath(name));
+    QImage image(dirs[scale - 1].filePath(name));
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -64,30 +72,37 @@ static QRect Difference(const QImage& a, const QImage& b)
 
 void tst_DemoScreenshots::corners_data()
 {
+    QTest::addColumn<int>("scale");
     QTest::addColumn<QString>("edge");
     QTest::addColumn<bool>("right");
     QTest::addColumn<bool>("bottom");
-    QTest::newRow("bottom") << QStringLiteral("bottom") << true << true;
-    QTest::newRow("top") << QStringLiteral("top") << true << false;
-    QTest::newRow("left") << QStringLiteral("left") << false << true;
-    QTest::newRow("right") << QStringLiteral("right") << true << true;
+    for (int scale : { 1, 2 }) {
+        const char* suffix = scale == 1 ? "" : ", scale 2";
+        QTest::addRow("bottom%s", suffix) << scale << QStringLiteral("bottom") << true << true;
+        QTest::addRow("top%s", suffix) << scale << QStringLiteral("top") << true << false;
+        QTest::addRow("left%s", suffix) << scale << QStringLiteral("left") << false << true;
+        QTest::addRow("right%s", suffix) << scale << QStringLiteral("right") << true << true;
+    }
 }
 
 // The backdrop is the same in both pictures of an edge, so they differ exactly where
-// the two popups are: in the corner next to the taskbar, 10 px from its edges.
+// the two popups are: in the corner next to the taskbar, 10 px from its edges. At scale 2
+// the pictures have twice the pixels, and the same holds in logical pixels.
 void tst_DemoScreenshots::corners()
 {
+    QFETCH(int, scale);
     QFETCH(QString, edge);
     QFETCH(bool, right);
     QFETCH(bool, bottom);
 
-    const QImage standard = Load(QStringLiteral("standard-%1.png").arg(edge));
-    const QImage flexible = Load(QStringLiteral("flexible-%1.png").arg(edge));
-    QCOMPARE(standard.size(), QSize(700, 400));
-    QCOMPARE(flexible.size(), QSize(700, 400));
+    const QImage standard = Load(scale, QStringLiteral("standard-%1.png").arg(edge));
+    const QImage flexible = Load(scale, QStringLiteral("flexible-%1.png").arg(edge));
+    QCOMPARE(standard.size(), QSize(700, 400) * scale);
+    QCOMPARE(flexible.size(), QSize(700, 400) * scale);
 
-    const QRect popups = Difference(standard, flexible);
-    QVERIFY2(!popups.isEmpty(), "both pictures are the same: no popup was drawn");
+    const QRect difference = Difference(standard, flexible);
+    QVERIFY2(!difference.isEmpty(), "both pictures are the same: no popup was drawn");
+    const QRect popups(difference.topLeft() / scale, difference.size() / scale);
     // Large enough to hold both popups, small enough to be nothing else.
     QVERIFY2(popups.width() >= 300 && popups.width() <= 400, qPrintable(edge));
     QVERIFY2(popups.height() >= 100 && popups.height() <= 160, qPrintable(edge));
@@ -109,11 +124,19 @@ void tst_DemoScreenshots::corners()
         QVERIFY2(qAbs(popups.top() - (area.top() + Margin)) <= slack, qPrintable(edge));
 }
 
+void tst_DemoScreenshots::sideBySide_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("scale 1") << 1;
+    QTest::newRow("scale 2") << 2;
+}
+
 void tst_DemoScreenshots::sideBySide()
 {
-    const QImage both = Load(QStringLiteral("popups.png"));
+    QFETCH(int, scale);
+    const QImage both = Load(scale, QStringLiteral("popups.png"));
     QVERIFY(!both.isNull());
-    const int half = (both.width() - 12) / 2;
+    const int half = (both.width() - 12 * scale) / 2;
     QVERIFY(half > 0);
     const QImage left = both.copy(0, 0, half, both.height());
     const QImage right = both.copy(both.width() - half, 0, half, both.height());

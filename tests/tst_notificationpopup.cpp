@@ -104,6 +104,7 @@ private Q_SLOTS:
     void newSlideOutStartsFromFullRectangle();
     void smoothShowDuringSlideOutCancelsIt();
     void smoothShowOnVisiblePopupRestarts();
+    void staysTranslucentOffX11();
     void countdownStartsAtSmoothShow();
     void smoothHideStopsCountdown();
     void timeoutChangedWhileCounting_data();
@@ -451,6 +452,16 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
     driver->Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
+}
+
+// Only an X11 desktop without a compositing manager makes a popup opaque.
+void NotificationPopupTest::staysTranslucentOffX11()
+{
+    PopupUnderTest t(ContentMinimum);
+    t.popup->SmoothShow();
+    QVERIFY(t.window->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(t.window->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(!t.window->autoFillBackground());
 }
 
 void NotificationPopupTest::countdownStartsAtSmoothShow()

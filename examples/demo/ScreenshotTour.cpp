@@ -86,14 +86,16 @@ bool SetWorkAreaProperty(const QString& value)
 }
 
 // Qt's xcb platform reads the available area from the root window's _NET_WORKAREA,
-// which is what a taskbar reserves through its window manager.
+// which is what a taskbar reserves through its window manager. The property holds device
+// pixels, Qt's geometry logical ones: they differ by the scale factor (QT_SCALE_FACTOR).
 bool SetWorkArea(QScreen* screen, const QRect& area)
 {
+    const qreal ratio = screen->devicePixelRatio();
     if (!SetWorkAreaProperty(QStringLiteral("%1, %2, %3, %4")
-                                 .arg(area.x())
-                                 .arg(area.y())
-                                 .arg(area.width())
-                                 .arg(area.height())))
+                                 .arg(qRound(area.x() * ratio))
+                                 .arg(qRound(area.y() * ratio))
+                                 .arg(qRound(area.width() * ratio))
+                                 .arg(qRound(area.height() * ratio))))
         return false;
     // Qt reads X events on another thread: wait until the screen reports the change.
     return WaitFor([screen, area] { return screen->availableGeometry() == area; });
@@ -137,22 +139,28 @@ QImage GrabSettledScreen(QScreen* screen)
     return previous;
 }
 
+// The grab is in device pixels, the corner's size logical: at a scale factor above 1 the
+// picture has more pixels than the corner has logical ones.
 QImage CropCorner(const QImage& screen, const Edge& edge, const QSize& size)
 {
-    const int x = edge.right ? screen.width() - size.width() : 0;
-    const int y = edge.bottom ? screen.height() - size.height() : 0;
-    return screen.copy(QRect(QPoint(x, y), size));
+    const QSize pixels = size * screen.devicePixelRatio();
+    const int x = edge.right ? screen.width() - pixels.width() : 0;
+    const int y = edge.bottom ? screen.height() - pixels.height() : 0;
+    return screen.copy(QRect(QPoint(x, y), pixels));
 }
 
 QImage SideBySide(const QImage& left, const QImage& right)
 {
     constexpr int Gap = 12;
-    QImage both(left.width() + Gap + right.width(), qMax(left.height(), right.height()),
-        QImage::Format_RGB32);
+    const qreal ratio = left.devicePixelRatio();
+    QImage both(left.width() + qRound(Gap * ratio) + right.width(),
+        qMax(left.height(), right.height()), QImage::Format_RGB32);
+    both.setDevicePixelRatio(ratio);
     both.fill(Qt::white);
+    // The painter works in logical pixels, like the pictures' device pixel ratio.
     QPainter painter(&both);
-    painter.drawImage(0, 0, left);
-    painter.drawImage(left.width() + Gap, 0, right);
+    painter.drawImage(QPointF(0, 0), left);
+    painter.drawImage(QPointF(left.width() / ratio + Gap, 0), right);
     return both;
 }
 
