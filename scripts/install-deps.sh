@@ -5,11 +5,11 @@
 # Idempotent: returns at once when everything is already there.
 set -eu
 
-PACKAGES="build-essential cmake pkg-config git
+PACKAGES="build-essential cmake pkg-config
 qtbase5-dev qtbase5-dev-tools qttools5-dev-tools
 qt6-base-dev qt6-base-dev-tools
-xvfb xauth x11-utils xdotool xcompmgr imagemagick libxcb1-dev libqt5x11extras5-dev
-libx11-dev binutils libbenchmark-dev valgrind dbus-daemon clang-format"
+xvfb x11-utils xcompmgr libxcb1-dev libqt5x11extras5-dev
+binutils libbenchmark-dev valgrind dbus-daemon clang-format"
 
 missing=""
 for p in $PACKAGES; do

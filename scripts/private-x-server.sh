@@ -8,14 +8,16 @@
 
 start_private_x_server() {
     _runtime=$1
+    # The server takes a free display itself, so two starting at once cannot pick the same
+    # one, and writes its number to -displayfd once it accepts connections.
     # -noreset: without it the server resets when its last client leaves and forgets
     # the root window's _NET_WORKAREA, through which the taskbar is simulated.
-    _display=${2:-$(scripts/free-display.sh)}
-    Xvfb ":$_display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$_runtime/xvfb.log" 2>&1 &
+    : >"$_runtime/display"
+    Xvfb ${2:+":$2"} -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \
+        3>"$_runtime/display" >"$_runtime/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":$_display"
     _tries=0
-    until xdpyinfo >/dev/null 2>&1; do
+    until [ "$(wc -l <"$_runtime/display")" -gt 0 ]; do
         _tries=$((_tries + 1))
         if [ $_tries -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
             echo "Xvfb did not start:" >&2
@@ -24,6 +26,7 @@ start_private_x_server() {
         fi
         sleep 0.1
     done
+    export DISPLAY=":$(cat "$_runtime/display")"
 
     mkdir -p -m 700 "$_runtime/xdg"
     export XDG_RUNTIME_DIR="$_runtime/xdg"

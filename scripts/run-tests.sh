@@ -7,7 +7,6 @@
 set -eu
 
 cd "$(dirname "$0")/.."
-ROOT=$(pwd)
 [ $# -eq 0 ] && set -- default asan qt6
 
 scripts/install-deps.sh
@@ -21,15 +20,12 @@ cleanup() {
 trap cleanup EXIT INT TERM
 start_private_x_server "$RUNTIME"
 
-export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-
 JOBS=$(nproc)
 for preset in "$@"; do
     echo "== $preset: configure and build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$JOBS"
     echo "== $preset: test"
-    ctest --test-dir "build/$preset" --output-on-failure -j "$JOBS"
+    # The test presets carry the sanitizers' options.
+    ctest --preset "$preset" -j "$JOBS"
 done

@@ -6,7 +6,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#ifdef NUVALET_HAVE_QT_DBUS
 #include <QDBusConnection>
+#endif
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -94,6 +96,7 @@ private:
     bool running = false;
 };
 
+#ifdef NUVALET_HAVE_QT_DBUS
 /** Tells Qt's bridge where the accessibility bus is: the private session bus itself. */
 class AccessibilityRegistry : public QObject
 {
@@ -115,6 +118,7 @@ public Q_SLOTS:
         return QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
     }
 };
+#endif
 
 struct AccessibilityUpdate
 {
@@ -361,9 +365,11 @@ int main(int argc, char** argv)
 {
     const AccessibilityBus bus;
     QApplication app(argc, argv);
+#ifdef NUVALET_HAVE_QT_DBUS
     AccessibilityRegistry registry;
     if (bus.IsRunning() && !registry.Register())
         qWarning("the accessibility registry could not be registered");
+#endif
     QTEST_DISABLE_KEYPAD_NAVIGATION
     PopupPlacementTest test;
     return QTest::qExec(&test, argc, argv);

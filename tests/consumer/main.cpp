@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
-// A minimal host application, built against the installed package only.
+// A minimal host application: it sees only the public headers, installed or embedded.
 
 #include <Nuvalet/INotification.h>
 #include <Nuvalet/NotificationPopup.h>
