@@ -4,6 +4,7 @@
 
 #include "ExpectedPlacement.h"
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
 
 #include <Nuvalet/PresenterFactory.h>
@@ -12,7 +13,9 @@
 #include <QCursor>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -79,6 +82,29 @@ QString DescribeReports(const QVector<QPair<int, CloseReason>>& reports)
     return QStringLiteral("%1 closes, last %2")
         .arg(reports.size())
         .arg(names.join(QStringLiteral(", ")));
+}
+
+// The stacking rule written out the slow way, pixel by pixel: a place keeps the margin to every
+// other place and to the top of the available area (the corner is at the bottom right here).
+bool IsFree(const QRect& place, const QVector<QRect>& taken)
+{
+    using PopupConstants::Margin;
+    if (place.top() < QGuiApplication::primaryScreen()->availableGeometry().top() + Margin)
+        return false;
+    return std::none_of(taken.cbegin(), taken.cend(), [&](const QRect& other) {
+        return place.intersects(other.adjusted(-Margin, -Margin, Margin, Margin));
+    });
+}
+
+/** The first offset at which a popup of @p size is free of @p taken; nullopt for none. */
+std::optional<int> FirstFreeOffset(const QSize& size, const QVector<QRect>& taken)
+{
+    const QRect corner = FullRectangle(size);
+    for (int offset = 0; offset <= corner.bottom(); ++offset) {
+        if (IsFree(corner.translated(0, -offset), taken))
+            return offset;
+    }
+    return std::nullopt;
 }
 
 void SendHover(QWidget* window, QEvent::Type type)
@@ -239,12 +265,13 @@ QString HostSimulation::RunRandomOperation()
         BareClosing,
         BareCalling,
         BareDestroying,
+        BareContentGoing,
         Step,
         WaitForTimers,
         KindCount
     };
     static const std::array<double, KindCount> weights
-        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 2, 2, 18, 3 };
+        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 3, 2, 1, 18, 3 };
     std::discrete_distribution<int> kinds(weights.begin(), weights.end());
     switch (kinds(random)) {
     case Show:
@@ -273,6 +300,8 @@ QString HostSimulation::RunRandomOperation()
         return BareCallback();
     case BareDestroying:
         return BareDestroy();
+    case BareContentGoing:
+        return BareContentGoes();
     case WaitForTimers:
         return Wait();
     default:
@@ -322,6 +351,62 @@ void HostSimulation::Retire(std::unique_ptr<Popup> popup)
     }
 }
 
+QRect HostSimulation::Place(const Popup& popup)
+{
+    return FullRectangle(popup.minimum).translated(0, -popup.offset);
+}
+
+QVector<QRect> HostSimulation::PlacesTaken(const Popup* except)
+{
+    QVector<QRect> taken;
+    for (Popup* popup : LivePopups()) {
+        if (popup != except && popup->model.IsVisible())
+            taken.append(Place(*popup));
+    }
+    return taken;
+}
+
+void HostSimulation::PlaceOnShow(Popup& popup, bool wasOnScreen)
+{
+    const QVector<QRect> taken = PlacesTaken(&popup);
+    if (wasOnScreen && IsFree(Place(popup), taken)) {
+        popup.overOthers = false;
+        return;
+    }
+    const std::optional<int> offset = FirstFreeOffset(popup.minimum, taken);
+    popup.offset = offset.value_or(0);
+    popup.overOthers = !offset;
+    if (popup.overOthers)
+        ++stats.overOthers;
+    else if (popup.offset > 0)
+        ++stats.stacked;
+}
+
+// Shown again by its callback at the end of a slide-out inside a step: popups that left in the
+// same step may have gone before or after that moment, so any of them may still have counted.
+void HostSimulation::PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDuringStep)
+{
+    const QVector<QRect> taken = PlacesTaken(&popup);
+    const int observed = FullRectangle(popup.minimum).top() - popup.window->geometry().top();
+    const int combinations = 1 << leftDuringStep.size();
+    for (int subset = 0; subset < combinations; ++subset) {
+        QVector<QRect> counted = taken;
+        for (int i = 0; i < leftDuringStep.size(); ++i) {
+            if (subset & (1 << i))
+                counted.append(leftDuringStep[i]);
+        }
+        const std::optional<int> offset = FirstFreeOffset(popup.minimum, counted);
+        if (offset.value_or(0) == observed) {
+            popup.offset = observed;
+            popup.overOthers = !offset;
+            return;
+        }
+    }
+    Fail(QStringLiteral("a popup shown again from its callback took offset %1, which no order "
+                        "of the popups leaving in the same step explains")
+             .arg(observed));
+}
+
 QString HostSimulation::ShowOn(int index, Notification* notification)
 {
     PresenterSlot& slot = presenters[size_t(index)];
@@ -369,7 +454,6 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
     popup->content = PopupLookup::Content(window);
     popup->notification = notification;
     popup->model = PopupModel(slot.timeout);
-    popup->model.SmoothShow(operationStart);
     QWidget* content = popup->content;
     Expect(content != nullptr, "the new popup does not hold just one content widget");
     if (content) {
@@ -397,6 +481,9 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
         Expect(title && title->text() == notification->title,
             "content shows the title of another notification");
     }
+    // The previous popup has gone (or left the screen) before this one chose its place.
+    PlaceOnShow(*popup, false);
+    popup->model.SmoothShow(operationStart);
     slot.popup = std::move(popup);
     return what;
 }
@@ -629,13 +716,9 @@ QString HostSimulation::CreateBare(int index)
     slot.popup->SetAutoHideTimeout(timeout);
     slot.record->model.SetAutoHideTimeout(timeout, operationStart);
     slot.generation = -1;
-    if (Chance(70)) {
-        const int generation = ++lastGeneration;
-        slot.generation = generation;
-        slot.popup->SetOnClosedCallback([this, index, generation](CloseReason reason) {
-            bares[size_t(index)].reported.append({ generation, reason });
-        });
-    }
+    slot.onClosed = OnClosed::Record;
+    if (Chance(70))
+        SetBareCallback(index, OnClosed::Record);
     Expect(slot.record->window
             && qstrcmp(slot.record->window->metaObject()->className(), PopupLookup::PopupClass)
                 == 0,
@@ -649,6 +732,77 @@ QString HostSimulation::CreateBare(int index)
         .arg(reused ? QStringLiteral(", content given back by its last popup") : QString());
 }
 
+void HostSimulation::SetBareCallback(int index, OnClosed onClosed)
+{
+    BareSlot& slot = bares[size_t(index)];
+    const int generation = ++lastGeneration;
+    const int next = onClosed == OnClosed::ReplaceItself ? ++lastGeneration : -1;
+    slot.generation = generation;
+    slot.onClosed = onClosed;
+    slot.nextGeneration = next;
+    slot.popup->SetOnClosedCallback([this, index, generation, onClosed, next](CloseReason reason) {
+        BareSlot& s = bares[size_t(index)];
+        switch (onClosed) {
+        case OnClosed::Record:
+            break;
+        case OnClosed::DeletePopup:
+            s.popup.reset();
+            break;
+        case OnClosed::ShowAgain:
+            // Outside a step only a content that went away reports, and such a popup never
+            // shows again; one at most per step keeps the places predictable.
+            if (stepping && !shownAgainThisStep) {
+                shownAgainThisStep = true;
+                s.shownAgainByCallback = true;
+                s.shownAgainAt = Now();
+                s.popup->SmoothShow();
+            }
+            break;
+        case OnClosed::ReplaceItself:
+            s.popup->SetOnClosedCallback([this, index, next](CloseReason r) {
+                bares[size_t(index)].reported.append({ next, r });
+            });
+            break;
+        }
+        // After the change, from the callback's own captures: it must still be alive.
+        s.reported.append({ generation, reason });
+    });
+}
+
+void HostSimulation::ExpectReport(int index, CloseReason reason)
+{
+    BareSlot& slot = bares[size_t(index)];
+    slot.expected.append({ slot.generation, reason });
+    ++stats.reports;
+    switch (slot.onClosed) {
+    case OnClosed::Record:
+    case OnClosed::ShowAgain: // the step that showed it again takes it from here
+        break;
+    case OnClosed::ReplaceItself:
+        slot.generation = slot.nextGeneration;
+        slot.onClosed = OnClosed::Record;
+        break;
+    case OnClosed::DeletePopup: {
+        ++stats.deletedByCallback;
+        Expect(!slot.popup, "the callback did not delete its popup");
+        const QPointer<QWidget> content = slot.record->content;
+        const bool contentGone = slot.record->contentGone;
+        mustBeGone.push_back(slot.record->window);
+        slot.record.reset();
+        slot.generation = -1;
+        slot.onClosed = OnClosed::Record;
+        if (slot.ownsWidget || contentGone) {
+            Expect(content.isNull(), "content survived the popup that its callback deleted");
+        } else {
+            Expect(content && !content->parentWidget() && content->isHidden(),
+                "content not given back by the popup that its callback deleted");
+            slot.returnedContent.reset(content.data());
+        }
+        break;
+    }
+    }
+}
+
 QString HostSimulation::BareShow()
 {
     const int index = Pick(BareCount);
@@ -656,6 +810,9 @@ QString HostSimulation::BareShow()
     if (!slot.popup)
         return CreateBare(index);
     slot.popup->SmoothShow();
+    if (slot.record->contentGone)
+        return QStringLiteral("bare %1: SmoothShow without content").arg(index);
+    PlaceOnShow(*slot.record, slot.record->model.IsVisible());
     slot.record->model.SmoothShow(operationStart);
     return QStringLiteral("bare %1: SmoothShow").arg(index);
 }
@@ -689,6 +846,8 @@ QString HostSimulation::BareContentClose()
     BareSlot& slot = bares[size_t(index)];
     if (!slot.popup)
         return CreateBare(index);
+    if (slot.record->contentGone)
+        return StepAnimations();
     slot.record->content->close();
     slot.record->model.ContentHidden();
     return QStringLiteral("bare %1: content closes itself").arg(index);
@@ -703,14 +862,20 @@ QString HostSimulation::BareCallback()
     if (Chance(30)) {
         slot.popup->SetOnClosedCallback({});
         slot.generation = -1;
+        slot.onClosed = OnClosed::Record;
         return QStringLiteral("bare %1: callback removed").arg(index);
     }
-    const int generation = ++lastGeneration;
-    slot.generation = generation;
-    slot.popup->SetOnClosedCallback([this, index, generation](CloseReason reason) {
-        bares[size_t(index)].reported.append({ generation, reason });
-    });
-    return QStringLiteral("bare %1: callback replaced").arg(index);
+    static const std::pair<OnClosed, const char*> kinds[] = {
+        { OnClosed::Record, "records" },
+        { OnClosed::DeletePopup, "deletes its popup" },
+        { OnClosed::ShowAgain, "shows its popup again" },
+        { OnClosed::ReplaceItself, "replaces itself" },
+    };
+    const auto& [kind, name] = kinds[Pick(int(std::size(kinds)))];
+    SetBareCallback(index, kind);
+    return QStringLiteral("bare %1: callback replaced by one that %2")
+        .arg(index)
+        .arg(QLatin1String(name));
 }
 
 QString HostSimulation::BareDestroy()
@@ -722,9 +887,10 @@ QString HostSimulation::BareDestroy()
     const QPointer<QWidget> content = slot.record->content;
     mustBeGone.push_back(slot.record->window);
     const bool wasVisible = slot.record->model.IsVisible();
+    const bool contentGone = slot.record->contentGone;
     slot.popup.reset();
     slot.record.reset();
-    if (slot.ownsWidget) {
+    if (slot.ownsWidget || contentGone) {
         Expect(content.isNull(), "owned content survived its popup");
     } else {
         Expect(content && !content->parentWidget() && content->isHidden(),
@@ -739,6 +905,52 @@ QString HostSimulation::BareDestroy()
         .arg(wasVisible ? QStringLiteral(" while on screen") : QString());
 }
 
+QString HostSimulation::BareContentGoes()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    if (slot.record->contentGone)
+        return StepAnimations();
+    const QPointer<QWidget> content = slot.record->content;
+    QString how;
+    switch (Pick(3)) {
+    case 0:
+        content->setAttribute(Qt::WA_DeleteOnClose);
+        content->close();
+        slot.record->model.ContentHidden();
+        how = QStringLiteral("closes itself, deleted on close");
+        break;
+    case 1:
+        content->deleteLater();
+        how = QStringLiteral("deletes itself later");
+        break;
+    default:
+        delete content.data();
+        how = QStringLiteral("deleted by the host");
+        break;
+    }
+    // The deferred delete, then the close report that the popup posts.
+    TestAnimationDriver::DeliverPostedEvents();
+    TestAnimationDriver::DeliverPostedEvents();
+    Expect(content.isNull(), "the content was not destroyed");
+    ++stats.contentsGone;
+    Popup& popup = *slot.record;
+    const bool onScreen = popup.model.IsVisible();
+    const CloseReason reason = popup.model.ReasonNow();
+    popup.model.Withdraw();
+    popup.contentGone = true;
+    if (onScreen && slot.generation >= 0)
+        ExpectReport(index, reason);
+    for (const auto& withdrawnPopup : withdrawn)
+        mustBeGone.push_back(withdrawnPopup->window);
+    withdrawn.clear();
+    return QStringLiteral("bare %1: content %2%3")
+        .arg(index)
+        .arg(how, onScreen ? QStringLiteral(" while on screen") : QString());
+}
+
 // Time
 
 QString HostSimulation::StepAnimations()
@@ -747,11 +959,18 @@ QString HostSimulation::StepAnimations()
     static const int ticks[] = { 16, 16, 33, 100 };
     const int ms = durations[Pick(int(std::size(durations)))];
     const int tick = ticks[Pick(int(std::size(ticks)))];
+    shownAgainThisStep = false;
+    for (BareSlot& slot : bares)
+        slot.shownAgainByCallback = false;
+    stepping = true;
     driver.Step(ms, tick);
+    stepping = false;
 
+    QVector<QRect> leftDuringStep;
+    std::vector<int> shownAgain;
     for (int i = 0; i < PresenterCount + BareCount; ++i) {
-        Popup* popup = i < PresenterCount ? presenters[size_t(i)].popup.get()
-                                          : bares[size_t(i - PresenterCount)].record.get();
+        BareSlot* bare = i < PresenterCount ? nullptr : &bares[size_t(i - PresenterCount)];
+        Popup* popup = bare ? bare->record.get() : presenters[size_t(i)].popup.get();
         if (!popup)
             continue;
         const bool slidingOut = popup->model.GetState() == PopupModel::State::SlidingOut;
@@ -759,20 +978,33 @@ QString HostSimulation::StepAnimations()
         const PopupModel::SlideEnd end = popup->model.Advance(ms);
         if (end == PopupModel::SlideEnd::Maybe) {
             ++stats.slideEndsObserved;
+            // A callback that ran has seen the slide-out end, whatever the window shows now.
+            const bool calledBack = bare && bare->reported.size() > bare->expected.size();
             popup->model.ResolveSlideEnd(slidingOut
-                    ? !popup->window->isVisible()
-                    : popup->window->geometry() == FullRectangle(popup->minimum));
+                    ? calledBack || !popup->window || !popup->window->isVisible()
+                    : popup->window->geometry() == Place(*popup));
         }
         if (slidingOut && !popup->model.IsVisible()) {
             ++stats.slideOutsEnded;
-            if (i >= PresenterCount) {
-                BareSlot& slot = bares[size_t(i - PresenterCount)];
-                if (slot.generation >= 0) {
-                    slot.expected.append({ slot.generation, reason });
-                    ++stats.reports;
-                }
+            leftDuringStep.append(Place(*popup));
+            if (bare && bare->generation >= 0) {
+                if (bare->shownAgainByCallback)
+                    shownAgain.push_back(i - PresenterCount);
+                ExpectReport(i - PresenterCount, reason); // may delete the record
             }
         }
+    }
+    for (const int index : shownAgain) {
+        BareSlot& slot = bares[size_t(index)];
+        Popup& popup = *slot.record;
+        ++stats.shownAgainByCallback;
+        // The slide-in began inside the step: how far it got is read off the window's slide.
+        const QPropertyAnimation* slide = PopupLookup::RunningSlide(popup.window);
+        popup.model.ShownAgainDuringStep(
+            slot.shownAgainAt, slide ? slide->currentTime() : PopupConstants::SlideDuration);
+        popup.lastWidth = 0;
+        leftDuringStep.removeOne(Place(popup));
+        PlaceShownAgain(popup, leftDuringStep);
     }
     // Withdrawn popups are deleted with the posted events.
     for (const auto& popup : withdrawn)
@@ -863,6 +1095,11 @@ void HostSimulation::CheckPopup(Popup& popup, const char* kind, int index)
         return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(index);
     };
     QWidget* window = popup.window;
+    if (popup.contentGone) {
+        Expect(!window->isVisible(),
+            [&] { return name() + QStringLiteral(": on screen without its content"); });
+        return;
+    }
     Expect(popup.content && popup.content->parentWidget() == window,
         [&] { return name() + QStringLiteral(": content no longer in its popup"); });
     if (!popup.content)
@@ -880,7 +1117,7 @@ void HostSimulation::CheckPopup(Popup& popup, const char* kind, int index)
         return;
     Expect(popup.content->isVisible(), [&] { return name() + QStringLiteral(": content hidden"); });
 
-    const QRect full = FullRectangle(popup.minimum);
+    const QRect full = Place(popup);
     const QRect g = window->geometry();
     const auto shows = [&](const char* problem) {
         return name()
@@ -954,6 +1191,21 @@ void HostSimulation::CheckAll()
         });
     }
 
+    // Popups on screen never cover each other, but for one shown when the column was full.
+    const std::vector<Popup*> live = LivePopups();
+    for (size_t i = 0; i < live.size(); ++i) {
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            const Popup& a = *live[i];
+            const Popup& b = *live[j];
+            if (!a.model.IsVisible() || !b.model.IsVisible() || a.overOthers || b.overOthers)
+                continue;
+            Expect(IsFree(Place(a), { Place(b) }), [&] {
+                return QStringLiteral("popups on screen at %1 and %2 are not 10 pixels apart")
+                    .arg(Describe(Place(a)), Describe(Place(b)));
+            });
+        }
+    }
+
     for (const auto& n : notifications) {
         if (n->gone)
             continue;
@@ -1010,9 +1262,10 @@ bool HostSimulation::TearDown()
             continue;
         mustBeGone.push_back(slot.record->window);
         const QPointer<QWidget> content = slot.record->content;
+        const bool contentGone = slot.record->contentGone;
         slot.popup.reset();
         slot.record.reset();
-        Expect(slot.ownsWidget == content.isNull(),
+        Expect((slot.ownsWidget || contentGone) == content.isNull(),
             "content not deleted with the popup that owned it");
         delete content.data();
     }
@@ -1038,7 +1291,9 @@ QString HostSimulation::Statistics() const
 {
     return QStringLiteral("%1 operations: %2 actions (%3 calling back), %4 countdowns fired, "
                           "%5 slide-outs ended, %6 close reports, %7 popups withdrawn from "
-                          "inside an action, %8 slide ends checked on screen, %9 ms waited")
+                          "inside an action, %8 slide ends checked on screen, %9 ms waited; "
+                          "%10 popups stacked, %11 over others for want of room; %12 deleted "
+                          "and %13 shown again by their callbacks, %14 contents gone")
         .arg(operation)
         .arg(stats.actions)
         .arg(stats.reactions)
@@ -1047,5 +1302,10 @@ QString HostSimulation::Statistics() const
         .arg(stats.reports)
         .arg(stats.withdrawn)
         .arg(stats.slideEndsObserved)
-        .arg(stats.waitedMs);
+        .arg(stats.waitedMs)
+        .arg(stats.stacked)
+        .arg(stats.overOthers)
+        .arg(stats.deletedByCallback)
+        .arg(stats.shownAgainByCallback)
+        .arg(stats.contentsGone);
 }

@@ -96,6 +96,18 @@ private:
         PopupModel model;
         Notification* notification = nullptr; // what a presenter's content holds
         int lastWidth = 0;
+        int offset = 0; // from the corner, chosen when it was shown
+        bool overOthers = false; // shown when the column had no room left
+        bool contentGone = false; // destroyed under the popup, which never shows again
+    };
+
+    /** What a bare popup's on-closed callback does besides recording the close. */
+    enum class OnClosed
+    {
+        Record,
+        DeletePopup,
+        ShowAgain,
+        ReplaceItself
     };
 
     struct PresenterSlot
@@ -116,6 +128,10 @@ private:
         std::unique_ptr<QWidget> returnedContent; // given back by a popup that did not own it
         bool ownsWidget = false;
         int generation = -1; // of the on-closed callback; -1 for none
+        OnClosed onClosed = OnClosed::Record;
+        int nextGeneration = -1; // of the callback that one replacing itself installs
+        bool shownAgainByCallback = false; // during the current step
+        qint64 shownAgainAt = 0;
         QVector<QPair<int, Tarkel::Nuvalet::NotificationPopup::CloseReason>> reported;
         QVector<QPair<int, Tarkel::Nuvalet::NotificationPopup::CloseReason>> expected;
     };
@@ -149,6 +165,7 @@ private:
     QString BareContentClose();
     QString BareCallback();
     QString BareDestroy();
+    QString BareContentGoes();
     QString StepAnimations();
     QString Wait();
 
@@ -158,6 +175,18 @@ private:
     QString DropPresenter(int index);
     QString CreateBare(int index);
     void Retire(std::unique_ptr<Popup> popup);
+    void SetBareCallback(int index, OnClosed onClosed);
+    /** The model's side of a bare popup's close report, and of what its callback did. */
+    void ExpectReport(int index, Tarkel::Nuvalet::NotificationPopup::CloseReason reason);
+    void ContentGone(int index);
+
+    /** Where a popup stands: the corner's full rectangle, moved up by its offset. */
+    static QRect Place(const Popup& popup);
+    /** The places of the popups on screen, but @p except. */
+    QVector<QRect> PlacesTaken(const Popup* except);
+    /** Chooses the offset of a popup being shown, as the stacking rule says. */
+    void PlaceOnShow(Popup& popup, bool wasOnScreen);
+    void PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDuringStep);
     QString RunContentAction(
         int index, QWidget* target, Qt::MouseButton button, bool click, Action action);
     void OnAction(Notification* notification, Action action);
@@ -200,6 +229,8 @@ private:
 
     std::optional<PendingAction> pending;
     QWidget* contentInAction = nullptr;
+    bool stepping = false; // inside the driver's step in StepAnimations()
+    bool shownAgainThisStep = false; // one callback at most shows its popup again per step
     qint64 operationStart = 0;
     int operation = 0;
     int passingCount = 0;
@@ -217,6 +248,11 @@ private:
         int reactions = 0;
         int withdrawn = 0;
         int waitedMs = 0;
+        int stacked = 0;
+        int overOthers = 0;
+        int deletedByCallback = 0;
+        int shownAgainByCallback = 0;
+        int contentsGone = 0;
     } stats;
 };
 

@@ -106,6 +106,17 @@ void PopupModel::Withdraw()
     atSlideStart = false;
 }
 
+void PopupModel::ShownAgainDuringStep(qint64 now, int elapsed)
+{
+    SmoothShow(now);
+    if (elapsed >= PopupConstants::SlideDuration) {
+        FinishSlide();
+        return;
+    }
+    slideLeft -= elapsed;
+    atSlideStart = elapsed == 0;
+}
+
 PopupModel::SlideEnd PopupModel::Advance(int ms)
 {
     if (ms <= 0 || !IsSliding())

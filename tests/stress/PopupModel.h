@@ -79,6 +79,11 @@ public:
     void CountdownFired();
     /** Taken off the screen by its owner without a report (deleted, or to be deleted). */
     void Withdraw();
+    /**
+     * Shown again by its close callback while the clock moved: @p elapsed ms of the new slide-in
+     * have run since, as the window's slide tells.
+     */
+    void ShownAgainDuringStep(qint64 now, int elapsed);
     /** Gives a countdown armed by the operation just finished its latest moment. */
     void SettleCountdown(qint64 operationEnd);
 
