@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "FakeNotification.h"
 #include "PopupConstants.h"
 #include "PopupLookup.h"
@@ -19,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+using ExpectedPlacement::FullRectangle;
+using PopupConstants::Margin;
 using PopupConstants::SlideDuration;
 using Tarkel::Nuvalet::INotification;
 using Tarkel::Nuvalet::IPresenter;
@@ -640,7 +643,16 @@ void PresenterTest::reentrantAction()
 
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
+    // Another presenter's popup stacks above; nothing done to this presenter moves it.
+    const auto neighbour
+        = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(0, 0, QString());
+    const QPointer<QWidget> neighbourPopup
+        = ShowPopup(*neighbour, std::make_shared<FakeNotification>());
+    QVERIFY(neighbourPopup);
     driver.Step(SlideDuration);
+    const QRect neighbourPlace = neighbourPopup->geometry();
+    QCOMPARE(popup->geometry(), FullRectangle(popup->size()));
+    QCOMPARE(neighbourPlace.bottom(), popup->geometry().top() - Margin - 1);
     QWidget* const target = TriggerWidget(popup, trigger);
     QVERIFY(target);
     if (drops)
@@ -663,13 +675,18 @@ void PresenterTest::reentrantAction()
         QVERIFY(!popup || !popup->isVisible());
         QWidgetList others = PopupLookup::Windows();
         others.removeAll(popup.data());
+        others.removeAll(neighbourPopup.data());
         QCOMPARE(others.size(), 1);
         const QPointer<QWidget> replacement = others.constFirst();
         QVERIFY(replacement->isVisible());
 
         TestAnimationDriver::FlushPostedEvents();
         QVERIFY(!popup);
-        QCOMPARE(PopupLookup::Windows(), QWidgetList { replacement.data() });
+        QCOMPARE(PopupLookup::Windows().size(), 2);
+        QVERIFY(PopupLookup::Windows().contains(replacement.data()));
+        // The clicked popup left the screen at once: its replacement takes the corner.
+        driver.Step(SlideDuration);
+        QCOMPARE(replacement->geometry(), FullRectangle(replacement->size()));
         QCOMPARE(notification.use_count(), 1);
         QCOMPARE(another.use_count(), 3);
         // The replaced content closed after the action: that must not reach the new popup.
@@ -693,13 +710,14 @@ void PresenterTest::reentrantAction()
         QVERIFY(!popup || !popup->isVisible());
         TestAnimationDriver::FlushPostedEvents();
         QVERIFY(!popup);
-        QVERIFY(PopupLookup::Windows().isEmpty());
+        QCOMPARE(PopupLookup::Windows(), QWidgetList { neighbourPopup.data() });
         if (notification)
             QCOMPARE(notification.use_count(), 1);
         QVERIFY(weakNotification.use_count() == (notification ? 1 : 0));
         break;
     }
     driver.Step(SlideDuration);
+    QCOMPARE(neighbourPopup->geometry(), neighbourPlace);
 }
 
 QTEST_MAIN(PresenterTest)
