@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Runs tests under valgrind's memcheck: any memory error or definite leak fails the run.
-#   scripts/memcheck.sh [--qt6] [test...]   (default: tst_presenter tst_stress tst_hostileinput)
+#   scripts/memcheck.sh [--qt6] [test...]
+#     (default: tst_presenter tst_stress tst_hostileinput tst_popuplifetime tst_windowlesshost)
 # Builds a Debug tree without sanitizers in build/memcheck (build/memcheck-qt6 with --qt6)
 # and runs each test on Qt's offscreen platform, unless QT_QPA_PLATFORM says otherwise (an
 # X11 test needs QT_QPA_PLATFORM=xcb and a DISPLAY). NUVALET_STRESS_OPS sets the length of
@@ -19,7 +20,7 @@ if [ "${1:-}" = "--qt6" ]; then
     QT_MAJOR=6
     shift
 fi
-[ $# -eq 0 ] && set -- tst_presenter tst_stress tst_hostileinput
+[ $# -eq 0 ] && set -- tst_presenter tst_stress tst_hostileinput tst_popuplifetime tst_windowlesshost
 
 scripts/install-deps.sh
 
