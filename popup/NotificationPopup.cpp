@@ -445,8 +445,10 @@ void NotificationPopup::hideEvent(QHideEvent* event)
     if (!report)
         return;
     d->closePending = true;
+    // Hidden by someone else through the window: QWidget::hide() is still under way.
     if (!d->hidingItself)
-        d->ReportPendingClose();
+        QMetaObject::invokeMethod(
+            this, [this] { d->ReportPendingClose(); }, Qt::QueuedConnection);
 }
 
 } // namespace Tarkel::Nuvalet

@@ -33,6 +33,7 @@ enum class Closing
     Timeout,
     SmoothHide,
     ContentCloses,
+    WindowHidden, // by a host that reached the popup's window through its content
 };
 
 enum class FromCallback
@@ -121,6 +122,9 @@ void PopupLifetimeTest::Close(Closing closing, NotificationPopup* popup, QWidget
     case Closing::ContentCloses:
         content->close();
         break;
+    case Closing::WindowHidden:
+        content->window()->hide();
+        break;
     }
 }
 
@@ -133,6 +137,7 @@ void PopupLifetimeTest::callbackChangesThePopup_data()
         { "timeout", Closing::Timeout },
         { "SmoothHide", Closing::SmoothHide },
         { "content closes", Closing::ContentCloses },
+        { "window hidden", Closing::WindowHidden },
     };
     const std::pair<const char*, FromCallback> changes[] = {
         { "deletes the popup", FromCallback::DeletePopup },

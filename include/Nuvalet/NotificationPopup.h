@@ -96,7 +96,8 @@ public:
      *
      * It runs once the popup has hidden, and the popup does nothing more after it
      * returns: the callback may delete the popup, replace or clear itself (it stays
-     * alive until it returns), or call SmoothShow() again.
+     * alive until it returns), or call SmoothShow() again. A window hidden by other code
+     * (through the content's window()) reports from the event loop instead.
      */
     void SetOnClosedCallback(std::function<void(CloseReason)> callback);
 
