@@ -67,10 +67,10 @@ bool X11HasCompositingManager()
 
 bool BlendsTranslucentWindows()
 {
+    // On X11 a question that cannot be asked counts as "no manager": an opaque popup is
+    // readable on every desktop, a translucent one only on those that composite.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-        // On X11 a question that cannot be asked counts as "no manager": an opaque popup is
-        // readable on every desktop, a translucent one only on those that composite.
 #ifdef NUVALET_HAVE_X11
     return X11HasCompositingManager();
 #else
