@@ -19,6 +19,8 @@ private Q_SLOTS:
     void corners();
     void sideBySide_data();
     void sideBySide();
+    void stacked_data();
+    void stacked();
 
 private:
     QImage Load(int scale, const QString& name);
@@ -124,11 +126,16 @@ void tst_DemoScreenshots::corners()
         QVERIFY2(qAbs(popups.top() - (area.top() + Margin)) <= slack, qPrintable(edge));
 }
 
-void tst_DemoScreenshots::sideBySide_data()
+static void AddScaleRows()
 {
     QTest::addColumn<int>("scale");
     QTest::newRow("scale 1") << 1;
     QTest::newRow("scale 2") << 2;
+}
+
+void tst_DemoScreenshots::sideBySide_data()
+{
+    AddScaleRows();
 }
 
 void tst_DemoScreenshots::sideBySide()
@@ -141,6 +148,40 @@ void tst_DemoScreenshots::sideBySide()
     const QImage left = both.copy(0, 0, half, both.height());
     const QImage right = both.copy(both.width() - half, 0, half, both.height());
     QVERIFY(!Difference(left, right).isEmpty());
+}
+
+void tst_DemoScreenshots::stacked_data()
+{
+    AddScaleRows();
+}
+
+// The picture is the bottom-right corner of the screen, as the right part of
+// standard-bottom.png is, over the same taskbar. The two differ only where the second
+// popup stands: above the standard one, which is in the corner exactly as it is there.
+void tst_DemoScreenshots::stacked()
+{
+    QFETCH(int, scale);
+    const QImage stacked = Load(scale, QStringLiteral("stacked.png"));
+    QCOMPARE(stacked.size(), QSize(420, 400) * scale);
+    const QImage alone = Load(scale, QStringLiteral("standard-bottom.png"));
+    QCOMPARE(alone.height(), stacked.height());
+    const QImage corner
+        = alone.copy(alone.width() - stacked.width(), 0, stacked.width(), stacked.height());
+
+    const QRect difference = Difference(stacked, corner);
+    QVERIFY2(!difference.isEmpty(), "no second popup in the picture");
+    const QRect upper(difference.topLeft() / scale, difference.size() / scale);
+    QVERIFY(upper.width() >= 300 && upper.width() <= 400);
+    QVERIFY(upper.height() >= 100 && upper.height() <= 160);
+
+    const QRect area(0, 0, 420, 400 - 48);
+    const int standardHeight = 150;
+    const int slack = 3; // rounded corners and antialiased edges
+    using PopupConstants::Margin;
+    QVERIFY(qAbs(upper.right() - (area.right() - Margin)) <= slack);
+    // The standard popup's top row where the corner puts it, and Margin free rows above it.
+    const int standardTop = area.bottom() - Margin - standardHeight;
+    QCOMPARE(upper.bottom(), standardTop - Margin - 1);
 }
 
 QTEST_GUILESS_MAIN(tst_DemoScreenshots)

@@ -28,6 +28,8 @@ constexpr int TaskbarThickness = 48;
 constexpr int SlideDuration = 1000;
 constexpr QSize CornerSize(700, 400);
 constexpr QSize PanelSize(420, 230);
+// Both popups one above the other, over a taskbar at the bottom.
+constexpr QSize StackSize(420, 400);
 
 struct Edge
 {
@@ -243,6 +245,25 @@ int ScreenshotTour::Run(const QString& directory)
     }
     if (result == 0 && !save(SideBySide(panels[0], panels[1]), QStringLiteral("popups.png")))
         result = 1;
+
+    // Two notifications at once, stacked in the corner. A window's presenter is replaced
+    // with its popup when the content changes: the flexible one comes from a second window.
+    if (result == 0) {
+        const Edge& bottom = Edges[0];
+        if (!SetWorkArea(screen, full.marginsRemoved(bottom.taskbar))) {
+            err << "nuvalet-demo: could not move the taskbar back to the bottom" << Qt::endl;
+            result = 1;
+        } else {
+            window.SetContent(ControlWindow::Content::StandardWidget);
+            window.ShowNotification();
+            ControlWindow second;
+            second.SetContent(ControlWindow::Content::FlexibleWidget);
+            second.ShowNotification();
+            if (!save(CropCorner(GrabSettledScreen(screen), bottom, StackSize),
+                    QStringLiteral("stacked.png")))
+                result = 1;
+        }
+    }
 
     RestoreWorkArea(originalWorkArea);
 

@@ -10,7 +10,8 @@ class ControlWindow;
 /**
  * The demo's scripted mode: moves the taskbar of an X11 screen to each edge in turn,
  * shows the standard and the flexible popup through the control window, and writes a
- * picture of the screen corner for each, plus one of both popups side by side.
+ * picture of the screen corner for each, plus one of both popups side by side and one
+ * of both on the screen at once, stacked in the corner.
  */
 class ScreenshotTour
 {
