@@ -58,6 +58,7 @@ private Q_SLOTS:
     void stack();
     void nextPopupTakesTheGap_data();
     void nextPopupTakesTheGap();
+    void showingAgainKeepsAFreePlace();
     void stackFollowsMovedTaskbar();
     void replacementTakesTheFreedPlace();
 
@@ -185,6 +186,39 @@ void PopupStackingTest::nextPopupTakesTheGap()
     // The ones above never moved.
     QCOMPARE(popups.at(1)->window->geometry(), Place(available, size, 160));
     QCOMPARE(popups.at(2)->window->geometry(), Place(available, size, 320));
+}
+
+// A popup shown again while on screen keeps its place if nothing took it, however much room
+// opened nearer the corner; otherwise it chooses again.
+void PopupStackingTest::showingAgainKeepsAFreePlace()
+{
+    QVERIFY(WorkArea::Set(BottomTaskbar));
+    const QSize size(350, 150);
+    PopupUnderTest lowest(size);
+    PopupUnderTest middle(size);
+    PopupUnderTest upper(size);
+    lowest.popup->SmoothShow();
+    middle.popup->SmoothShow();
+    upper.popup->SmoothShow();
+    driver->Step(1000);
+    middle.popup->SmoothHide();
+    driver->Step(1000);
+
+    upper.popup->SmoothShow();
+    driver->Step(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        upper.window->geometry(), Place(BottomTaskbar, size, 320), SettleTimeout);
+    middle.popup->SmoothShow();
+    driver->Step(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        middle.window->geometry(), Place(BottomTaskbar, size, 160), SettleTimeout);
+
+    // The middle one's content grows into the upper one's place, which is no longer free.
+    middle.content->setMinimumSize(350, 250);
+    upper.popup->SmoothShow();
+    driver->Step(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        upper.window->geometry(), Place(BottomTaskbar, size, 420), SettleTimeout);
 }
 
 // The offsets stay; the corner they count from is read afresh at the hide.
