@@ -782,25 +782,33 @@ void HostSimulation::ExpectReport(int index, CloseReason reason)
         slot.generation = slot.nextGeneration;
         slot.onClosed = OnClosed::Record;
         break;
-    case OnClosed::DeletePopup: {
+    case OnClosed::DeletePopup:
         ++stats.deletedByCallback;
         Expect(!slot.popup, "the callback did not delete its popup");
-        const QPointer<QWidget> content = slot.record->content;
-        const bool contentGone = slot.record->contentGone;
-        mustBeGone.push_back(slot.record->window);
-        slot.record.reset();
-        slot.generation = -1;
-        slot.onClosed = OnClosed::Record;
-        if (slot.ownsWidget || contentGone) {
-            Expect(content.isNull(), "content survived the popup that its callback deleted");
-        } else {
-            Expect(content && !content->parentWidget() && content->isHidden(),
-                "content not given back by the popup that its callback deleted");
-            slot.returnedContent.reset(content.data());
-        }
+        ForgetBare(index);
         break;
     }
+}
+
+void HostSimulation::ForgetBare(int index)
+{
+    BareSlot& slot = bares[size_t(index)];
+    const QPointer<QWidget> content = slot.record->content;
+    const bool contentGone = slot.record->contentGone;
+    mustBeGone.push_back(slot.record->window);
+    slot.record.reset();
+    slot.generation = -1;
+    slot.onClosed = OnClosed::Record;
+    if (slot.ownsWidget || contentGone) {
+        Expect(content.isNull(), "owned content survived its popup");
+        return;
     }
+    Expect(content && !content->parentWidget() && content->isHidden(),
+        "content not given back parentless and hidden");
+    if (content && Chance(50))
+        slot.returnedContent.reset(content.data());
+    else
+        delete content.data();
 }
 
 QString HostSimulation::BareShow()
@@ -884,22 +892,9 @@ QString HostSimulation::BareDestroy()
     BareSlot& slot = bares[size_t(index)];
     if (!slot.popup)
         return CreateBare(index);
-    const QPointer<QWidget> content = slot.record->content;
-    mustBeGone.push_back(slot.record->window);
     const bool wasVisible = slot.record->model.IsVisible();
-    const bool contentGone = slot.record->contentGone;
     slot.popup.reset();
-    slot.record.reset();
-    if (slot.ownsWidget || contentGone) {
-        Expect(content.isNull(), "owned content survived its popup");
-    } else {
-        Expect(content && !content->parentWidget() && content->isHidden(),
-            "content not given back parentless and hidden");
-        if (content && Chance(50))
-            slot.returnedContent.reset(content.data());
-        else
-            delete content.data();
-    }
+    ForgetBare(index);
     return QStringLiteral("bare %1: destroyed%2")
         .arg(index)
         .arg(wasVisible ? QStringLiteral(" while on screen") : QString());

@@ -178,7 +178,11 @@ private:
     void SetBareCallback(int index, OnClosed onClosed);
     /** The model's side of a bare popup's close report, and of what its callback did. */
     void ExpectReport(int index, Tarkel::Nuvalet::NotificationPopup::CloseReason reason);
-    void ContentGone(int index);
+    /**
+     * The model's side of a bare popup deleted, by the host or from its callback: its window
+     * goes, owned content with it, other content comes back parentless and hidden.
+     */
+    void ForgetBare(int index);
 
     /** Where a popup stands: the corner's full rectangle, moved up by its offset. */
     static QRect Place(const Popup& popup);
