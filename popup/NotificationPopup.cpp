@@ -80,7 +80,6 @@ public:
     bool closePending = false;
     // From SmoothShow() until the window hides, the popup holds its place in the stack of
     // popups in the corner: its full rectangle, this far from the corner.
-    bool onScreen = false;
     int stackOffset = 0;
     NotificationPopupPrivate* previousLive = nullptr;
     NotificationPopupPrivate* nextLive = nullptr;
@@ -227,14 +226,11 @@ void NotificationPopupPrivate::ContentDestroyed()
     widget = nullptr;
     if (lifecycle != Lifecycle::Live || !q->isVisible())
         return;
-    // Nothing is left to slide: the popup leaves at once. The report waits for the event
-    // loop, since a callback that deletes the popup would delete the dying content again.
+    // Nothing is left to slide: the popup leaves at once. Hidden as by someone else, so that
+    // it reports from the event loop: a callback that deleted the popup now would delete the
+    // dying content again.
     StopSlides();
-    hidingItself = true;
     q->hide();
-    hidingItself = false;
-    QMetaObject::invokeMethod(
-        q, [this] { ReportPendingClose(); }, Qt::QueuedConnection);
 }
 
 void NotificationPopupPrivate::ReportPendingClose()
@@ -281,13 +277,15 @@ void NotificationPopupPrivate::ChoosePlace()
     const ScreenAreas areas = ScreenAreas::OfPrimaryScreen();
     QVector<QRect> taken;
     for (const NotificationPopupPrivate* other = firstLivePopup; other; other = other->nextLive) {
-        if (other != this && other->onScreen && other->widget)
+        if (other != this && other->q->isVisible() && other->widget)
             taken.append(StackedRectangle(areas, other->widget->minimumSize(), other->stackOffset));
     }
     const QSize size = widget->minimumSize();
-    if (!onScreen || !IsFreePlace(areas, StackedRectangle(areas, size, stackOffset), taken))
+    // Called before show(): a visible popup is one shown again.
+    const QWidget* window = q;
+    if (!window->isVisible()
+        || !IsFreePlace(areas, StackedRectangle(areas, size, stackOffset), taken))
         stackOffset = StackOffset(areas, size, taken);
-    onScreen = true;
 }
 
 QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) const
@@ -439,7 +437,6 @@ void NotificationPopup::hideEvent(QHideEvent* event)
     const bool report
         = d->lifecycle == NotificationPopupPrivate::Lifecycle::Live && !d->closedBySystem;
     d->closedBySystem = false;
-    d->onScreen = false;
     d->timer.stop();
     QFrame::hideEvent(event);
     if (!report)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "FakeNotification.h"
 #include "PopupLookup.h"
 #include "PopupUnderTest.h"
@@ -20,6 +21,7 @@
 
 // Several popups on the screen at once, on a real X server whose work area plays the taskbar.
 
+using ExpectedPlacement::FreeRowsBetween;
 using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::IPresenter;
@@ -131,13 +133,10 @@ void PopupStackingTest::stack()
             QVERIFY(!popups.at(j)->window->geometry().intersects(full));
     }
     // Neighbours: the free rows between them are the margin.
-    const auto rowsBetween = [&](size_t lower, size_t upper) {
-        const QRect a = popups.at(lower)->window->geometry();
-        const QRect b = popups.at(upper)->window->geometry();
-        return a.top() < b.top() ? b.top() - a.bottom() - 1 : a.top() - b.bottom() - 1;
-    };
-    QCOMPARE(rowsBetween(0, 1), 10);
-    QCOMPARE(rowsBetween(1, 2), 10);
+    QCOMPARE(
+        FreeRowsBetween(popups.at(0)->window->geometry(), popups.at(1)->window->geometry()), 10);
+    QCOMPARE(
+        FreeRowsBetween(popups.at(1)->window->geometry(), popups.at(2)->window->geometry()), 10);
 
     // Each slides out into its own collapsed rectangle, and the others stay where they are.
     popups.at(1)->popup->SmoothHide();

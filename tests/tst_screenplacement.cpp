@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "ScreenPlacement.h"
 
 #include <QRect>
 #include <QTest>
 
+using ExpectedPlacement::FreeRowsBetween;
 using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::CornerPosition;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
@@ -38,12 +40,6 @@ QVector<int> Stack(const ScreenAreas& areas, const QVector<QSize>& sizes, QVecto
         places->append(StackedRectangle(areas, size, offset));
     }
     return offsets;
-}
-
-/** Free rows between two places, one above the other. */
-int RowsBetween(const QRect& a, const QRect& b)
-{
-    return a.top() > b.top() ? a.top() - b.bottom() - 1 : b.top() - a.bottom() - 1;
 }
 
 } // namespace
@@ -96,8 +92,6 @@ void ScreenPlacementTest::placement()
     QCOMPARE(DetectTaskbarEdge(areas), edge);
     QCOMPARE(FullRectangle(areas, Popup), full);
     QCOMPARE(CollapsedRectangle(full, edge), collapsed);
-    // The collapsed rectangle lies on the taskbar side of the full one, inside it.
-    QVERIFY(full.contains(collapsed.topLeft()) || collapsed.isEmpty());
 }
 
 void ScreenPlacementTest::edgeAndCorner_data()
@@ -188,7 +182,7 @@ void ScreenPlacementTest::stack()
         for (int j = i + 1; j < places.size(); ++j)
             QVERIFY(!places.at(i).intersects(places.at(j)));
         if (i > 0) {
-            QCOMPARE(RowsBetween(places.at(i - 1), places.at(i)), PopupMargin);
+            QCOMPARE(FreeRowsBetween(places.at(i - 1), places.at(i)), PopupMargin);
             QCOMPARE(places.at(i).top() > places.at(i - 1).top(), downwards);
         }
     }

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void actionDoesNotQuit_data();
     void actionDoesNotQuit();
     void ownContentDoesNotQuit();
+    void contentGetsItsQuitOnCloseBack();
 
 private:
     /** Runs @p script inside the application's event loop; the number of last windows closed. */
@@ -221,6 +222,21 @@ void WindowlessHostTest::ownContentDoesNotQuit()
         TestAnimationDriver::FlushPostedEvents();
     });
     QCOMPARE(closed, 0);
+}
+
+// Content the popup does not own is the host's window again once the popup has gone.
+void WindowlessHostTest::contentGetsItsQuitOnCloseBack()
+{
+    for (const bool quitOnClose : { true, false }) {
+        QWidget content;
+        content.setAttribute(Qt::WA_QuitOnClose, quitOnClose);
+        {
+            const NotificationPopup popup(&content, false);
+            QVERIFY(!content.testAttribute(Qt::WA_QuitOnClose));
+        }
+        QVERIFY(!content.parentWidget());
+        QCOMPARE(content.testAttribute(Qt::WA_QuitOnClose), quitOnClose);
+    }
 }
 
 QTEST_MAIN(WindowlessHostTest)

@@ -18,4 +18,9 @@ QRect FullRectangle(const QSize& size)
         size };
 }
 
+int FreeRowsBetween(const QRect& a, const QRect& b)
+{
+    return a.top() > b.top() ? a.top() - b.bottom() - 1 : b.top() - a.bottom() - 1;
+}
+
 } // namespace ExpectedPlacement

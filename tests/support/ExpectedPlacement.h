@@ -16,6 +16,9 @@ namespace ExpectedPlacement {
  */
 QRect FullRectangle(const QSize& size);
 
+/** The free rows between two places one above the other: the margin for neighbours in a stack. */
+int FreeRowsBetween(const QRect& a, const QRect& b);
+
 } // namespace ExpectedPlacement
 
 #endif // NUVALET_EXPECTEDPLACEMENT_H
