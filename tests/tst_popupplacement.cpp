@@ -16,12 +16,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <memory>
+#ifdef NUVALET_HAVE_QT_DBUS
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -36,6 +38,7 @@ const QRect TopTaskbar(0, 40, 1920, 1040);
 const QRect LeftTaskbar(60, 0, 1860, 1080);
 const QRect RightTaskbar(0, 0, 1860, 1080);
 
+#ifdef NUVALET_HAVE_QT_DBUS
 /**
  * Qt hands accessibility events on only while an assistive technology listens. A private
  * message bus, on which the test plays the desktop's accessibility registry, switches Qt's
@@ -96,7 +99,6 @@ private:
     bool running = false;
 };
 
-#ifdef NUVALET_HAVE_QT_DBUS
 /** Tells Qt's bridge where the accessibility bus is: the private session bus itself. */
 class AccessibilityRegistry : public QObject
 {
@@ -363,7 +365,9 @@ void PopupPlacementTest::alertsAssistiveTechnology()
 
 int main(int argc, char** argv)
 {
+#ifdef NUVALET_HAVE_QT_DBUS
     const AccessibilityBus bus;
+#endif
     QApplication app(argc, argv);
 #ifdef NUVALET_HAVE_QT_DBUS
     AccessibilityRegistry registry;
