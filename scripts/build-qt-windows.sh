@@ -61,7 +61,7 @@ echo "== build-qt-windows: configure ($PREFIX)"
 rm -rf "$PREFIX"
 mkdir -p "$WORK/build"
 # shellcheck disable=SC2086
-(cd "$WORK/build" && MAKEFLAGS="-j$JOBS" "$SOURCE/configure" -prefix "$PREFIX" $OPTIONS >configure.log 2>&1) || {
+(cd "$WORK/build" && "$SOURCE/configure" -prefix "$PREFIX" $OPTIONS >configure.log 2>&1) || {
     tail -n 40 "$WORK/build/configure.log" >&2
     exit 1
 }
