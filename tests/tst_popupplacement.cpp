@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupConstants.h"
 #include "PopupUnderTest.h"
+#include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
 
@@ -25,18 +27,17 @@
 #include <unistd.h>
 #endif
 
+using PopupConstants::SlideDuration;
+using ScreenConstants::BottomTaskbar;
+using ScreenConstants::LeftTaskbar;
+using ScreenConstants::RightTaskbar;
+using ScreenConstants::Screen;
+using ScreenConstants::SettleTimeout;
+using ScreenConstants::TopTaskbar;
+
 namespace {
 
-const QRect Screen(0, 0, 1920, 1080);
-// The X server confirms every step of a slide later, and Qt applies each confirmation to the
-// widget when it arrives: geometries are compared once the confirmations have caught up.
-constexpr int SettleTimeout = 1000;
 const QSize ContentMinimum(350, 150);
-
-const QRect BottomTaskbar(0, 0, 1920, 1040);
-const QRect TopTaskbar(0, 40, 1920, 1040);
-const QRect LeftTaskbar(60, 0, 1860, 1080);
-const QRect RightTaskbar(0, 0, 1860, 1080);
 
 #ifdef NUVALET_HAVE_QT_DBUS
 /**
@@ -213,10 +214,10 @@ void PopupPlacementTest::slide()
     QVERIFY(t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentCollapsed, SettleTimeout);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(QPoint(0, 0), ContentMinimum), SettleTimeout);
@@ -225,11 +226,11 @@ void PopupPlacementTest::slide()
 
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     QVERIFY(t.window->isVisible());
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -260,15 +261,15 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     QVERIFY(WorkArea::Set(availableAtShow));
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(t.window->geometry() != full);
 
     QVERIFY(WorkArea::Set(availableAtHide));
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -298,14 +299,14 @@ void PopupPlacementTest::contentLargerThanMinimumIsCut()
     PopupUnderTest t(ContentMinimum);
     t.content->resize(contentSize);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
 
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(contentPosition, contentSize), SettleTimeout);
 
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QCOMPARE(t.content->size(), contentSize);
 }
 
@@ -324,7 +325,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
 
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
     // Activation arrives from the X server asynchronously: give it time to go wrong.
     QTest::qWait(100);
@@ -334,7 +335,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
     QVERIFY(!t.window->isActiveWindow());
 
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTest::qWait(50);
     QCOMPARE(QApplication::activeWindow(), &host);
     QCOMPARE(t.reasons.size(), 1);
@@ -351,9 +352,9 @@ void PopupPlacementTest::alertsAssistiveTechnology()
     const QAccessible::UpdateHandler previous
         = QAccessible::installUpdateHandler(RecordAccessibilityUpdate);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QAccessible::installUpdateHandler(previous);
 
     const auto alerts = std::count_if(accessibilityUpdates.cbegin(), accessibilityUpdates.cend(),
