@@ -87,7 +87,9 @@ void PopupPlatform::SetGeometry(QWidget* window, const QRect& geometry) const
 
 int PopupPlatform::SmallestExtent() const
 {
-    return 0;
+    // Qt's windows platform creates a window shown with no height at its default size, and
+    // leaves a window that is made empty later as it was.
+    return QGuiApplication::platformName() == QLatin1String("windows") ? 1 : 0;
 }
 
 void PopupPlatform::ApplyCompositingMode(QWidget* window) const

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "PopupConstants.h"
 #include "PopupUnderTest.h"
 #include "ScreenConstants.h"
@@ -27,6 +28,7 @@
 #include <unistd.h>
 #endif
 
+using ExpectedPlacement::AsShown;
 using PopupConstants::SlideDuration;
 using ScreenConstants::BottomTaskbar;
 using ScreenConstants::LeftTaskbar;
@@ -212,8 +214,13 @@ void PopupPlacementTest::slide()
     // A collapsed window is unmapped, so it is never exposed: only its geometry counts.
     t.popup->SmoothShow();
     QVERIFY(t.window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentCollapsed, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
+    // Content pinned to the bottom-right follows a collapsed rectangle the platform grew.
+    const QSize grown = AsShown(collapsed).size() - collapsed.size();
+    const QPoint contentShown = contentCollapsed.isNull()
+        ? QPoint()
+        : contentCollapsed + QPoint(grown.width(), grown.height());
+    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentShown, SettleTimeout);
     driver->Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
@@ -232,7 +239,7 @@ void PopupPlacementTest::slide()
     QVERIFY(t.window->isVisible());
     driver->Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -271,7 +278,7 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     driver->Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
 }
 

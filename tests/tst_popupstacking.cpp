@@ -23,6 +23,7 @@
 
 // Several popups on the screen at once, on a real X server whose work area plays the taskbar.
 
+using ExpectedPlacement::AsShown;
 using ExpectedPlacement::FreeRowsBetween;
 using PopupConstants::SlideDuration;
 using ScreenConstants::BottomTaskbar;
@@ -120,7 +121,7 @@ void PopupStackingTest::stack()
         const QRect full = Place(available, sizes.at(i), offsets.at(i));
         popups.back()->popup->SmoothShow();
         QTRY_COMPARE_WITH_TIMEOUT(popups.back()->window->geometry(),
-            CollapsedRectangle(full, DetectTaskbarEdge(areas)), SettleTimeout);
+            AsShown(CollapsedRectangle(full, DetectTaskbarEdge(areas))), SettleTimeout);
         driver->Step(400);
     }
     driver->Step(SlideDuration);
