@@ -21,9 +21,9 @@ endif()
 # Try-compiles read this file again in a project of their own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES NUVALET_QT_WINDOWS)
 
-# Libraries and packages from the Windows world only; programs (Qt's moc and uic, built for
-# this machine) from anywhere.
-set(CMAKE_FIND_ROOT_PATH ${NUVALET_QT_WINDOWS} /usr/x86_64-w64-mingw32)
+# Libraries and packages from the Windows world only (more roots: -DCMAKE_FIND_ROOT_PATH);
+# programs (Qt's moc and uic, built for this machine) from anywhere.
+list(APPEND CMAKE_FIND_ROOT_PATH ${NUVALET_QT_WINDOWS} /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
