@@ -21,6 +21,10 @@
 
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr int TaskbarThickness = 48;
@@ -82,30 +86,74 @@ bool RunXprop(const QStringList& arguments, QByteArray* output = nullptr)
 
 bool SetWorkAreaProperty(const QString& value)
 {
-    return RunXprop({ QStringLiteral("-root"), QStringLiteral("-f"),
+    const QStringList arguments { QStringLiteral("-root"), QStringLiteral("-f"),
         QStringLiteral("_NET_WORKAREA"), QStringLiteral("32c"), QStringLiteral("-set"),
-        QStringLiteral("_NET_WORKAREA"), value });
+        QStringLiteral("_NET_WORKAREA"), value };
+#ifdef Q_OS_WIN
+    // Wine starts a Unix program by its path, and cannot wait for it.
+    return QProcess::startDetached(QStringLiteral("/usr/bin/xprop"), arguments);
+#else
+    return RunXprop(arguments);
+#endif
 }
 
-// Qt's xcb platform reads the available area from the root window's _NET_WORKAREA,
-// which is what a taskbar reserves through its window manager. The property holds device
-// pixels, Qt's geometry logical ones: they differ by the scale factor (QT_SCALE_FACTOR).
-bool SetWorkArea(QScreen* screen, const QRect& area)
+// In device pixels, as _NET_WORKAREA holds them.
+QString WorkAreaValue(QScreen* screen, const QRect& area)
 {
     const qreal ratio = screen->devicePixelRatio();
-    if (!SetWorkAreaProperty(QStringLiteral("%1, %2, %3, %4")
-                                 .arg(qRound(area.x() * ratio))
-                                 .arg(qRound(area.y() * ratio))
-                                 .arg(qRound(area.width() * ratio))
-                                 .arg(qRound(area.height() * ratio))))
+    return QStringLiteral("%1, %2, %3, %4")
+        .arg(qRound(area.x() * ratio))
+        .arg(qRound(area.y() * ratio))
+        .arg(qRound(area.width() * ratio))
+        .arg(qRound(area.height() * ratio));
+}
+
+#ifdef Q_OS_WIN
+// Wine takes the work area from the root window's _NET_WORKAREA when its session starts and
+// again when the display is reset. Qt reads its screens again only on a WM_DISPLAYCHANGE
+// that reports another depth or size; a real one follows, so that later changes count too.
+void ReadWorkAreaAgain(HWND qtWindow)
+{
+    ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, CDS_RESET, nullptr);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, 0, 0);
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, WPARAM(depth),
+        MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+}
+#endif
+
+// Qt's xcb platform reads the available area from the root window's _NET_WORKAREA,
+// which is what a taskbar reserves through its window manager, and so does wine for the
+// windows platform. The property holds device pixels, Qt's geometry logical ones: they
+// differ by the scale factor (QT_SCALE_FACTOR).
+bool SetWorkArea(QScreen* screen, const QRect& area)
+{
+    if (!SetWorkAreaProperty(WorkAreaValue(screen, area)))
         return false;
+#ifdef Q_OS_WIN
+    QWindow window;
+    window.create();
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    return WaitFor([screen, area, hwnd] {
+        ReadWorkAreaAgain(hwnd);
+        return screen->availableGeometry() == area;
+    });
+#else
     // Qt reads X events on another thread: wait until the screen reports the change.
     return WaitFor([screen, area] { return screen->availableGeometry() == area; });
+#endif
 }
 
 // The original value, "" when the root window has none.
-QString ReadWorkArea()
+QString ReadWorkArea(QScreen* screen)
 {
+#ifdef Q_OS_WIN
+    // Wine cannot hand back a Unix program's output: what it read when its session started.
+    return WorkAreaValue(screen, screen->availableGeometry());
+#else
+    Q_UNUSED(screen)
     QByteArray output;
     if (!RunXprop(
             { QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_WORKAREA") },
@@ -114,6 +162,7 @@ QString ReadWorkArea()
     const QString text = QString::fromLocal8Bit(output).trimmed();
     const int equals = text.indexOf(QLatin1Char('='));
     return equals < 0 ? QString() : text.mid(equals + 1).trimmed();
+#endif
 }
 
 void RestoreWorkArea(const QString& value)
@@ -176,9 +225,11 @@ int ScreenshotTour::Run(const QString& directory)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform), not "
-            << QGuiApplication::platformName() << Qt::endl;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("windows")) {
+        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform, or the"
+               " windows platform under wine), not "
+            << platform << Qt::endl;
         return 2;
     }
     QDir dir(directory);
@@ -189,7 +240,7 @@ int ScreenshotTour::Run(const QString& directory)
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect full = screen->geometry();
-    const QString originalWorkArea = ReadWorkArea();
+    const QString originalWorkArea = ReadWorkArea(screen);
 
     ScreenshotBackdrop backdrop(screen);
     backdrop.show();
