@@ -60,7 +60,13 @@ void PopupPlatform::WatchPrimaryScreen()
         Qt::UniqueConnection);
 }
 
-void PopupPlatform::PrepareWindow(QWidget* /*window*/) { }
+void PopupPlatform::PrepareWindow(QWidget* window)
+{
+    // Qt's windows platform activates a clicked tool tip window, which takes the focus from
+    // the host's window: the popup is a window that never takes it.
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+}
 
 bool PopupPlatform::BlendsTranslucentWindows() const
 {

@@ -5,8 +5,8 @@
 # Idempotent: returns at once when everything is already there.
 #   scripts/install-deps.sh            the Linux build, its tests and the demo
 #   scripts/install-deps.sh windows    the mingw-w64 cross compilers (posix threads: Qt needs
-#                                      std::thread), wine, dpkg-dev to unpack Qt's source
-#                                      and a font for the offscreen platform
+#                                      std::thread), wine and its fonts, dpkg-dev to unpack
+#                                      Qt's source and a font for the offscreen platform
 set -eu
 
 PACKAGES="build-essential cmake pkg-config
@@ -17,7 +17,7 @@ binutils libbenchmark-dev valgrind dbus-daemon clang-format"
 if [ "${1:-}" = windows ]; then
     PACKAGES="$PACKAGES
 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-mingw-w64-x86-64-dev wine64 wine dpkg-dev xz-utils fonts-dejavu-core"
+mingw-w64-x86-64-dev wine64 wine fonts-wine dpkg-dev xz-utils fonts-dejavu-core"
 fi
 
 missing=""
