@@ -64,8 +64,13 @@ void PopupPlatform::PrepareWindow(QWidget* window)
 {
     // Qt's windows platform activates a clicked tool tip window, which takes the focus from
     // the host's window: the popup is a window that never takes it.
-    if (QGuiApplication::platformName() == QLatin1String("windows"))
-        window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    // New flags polish the window again, and a host's style sheet would resize its first
+    // frame.
+    const QRect frame = window->geometry();
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    SetGeometry(window, frame);
 }
 
 bool PopupPlatform::BlendsTranslucentWindows() const

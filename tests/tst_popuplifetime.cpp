@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "PopupTestFixture.h"
@@ -177,7 +178,8 @@ void PopupLifetimeTest::callbackChangesThePopup()
                 popup->SetOnClosedCallback({});
                 break;
             case FromCallback::ShowAgain:
-                popup->SetAutoHideTimeout(50);
+                // Long enough to outlast the slide on any platform; shortened once it is in.
+                popup->SetAutoHideTimeout(60000);
                 popup->SmoothShow();
                 break;
             }
@@ -211,6 +213,7 @@ void PopupLifetimeTest::callbackChangesThePopup()
         fixture->driver.Step(SlideDuration);
         QCOMPARE(window->size(), ContentMinimum);
         QVERIFY(content->isVisible());
+        popup->SetAutoHideTimeout(50);
         QVERIFY(fixture->driver.StepUntil([&] { return !window->isVisible(); }));
         QCOMPARE(*reports, (Reasons { reason, NotificationPopup::ClosedAutomatically }));
         break;
@@ -332,7 +335,8 @@ void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
     };
     const QVector<QRect> expected = geometries([] {});
     QCOMPARE(expected.at(2).size(), ContentMinimum);
-    QVERIFY(expected.first().isEmpty());
+    QCOMPARE(qMin(expected.first().width(), expected.first().height()),
+        ExpectedPlacement::CollapsedExtent());
 
     if (!setWhileShown)
         qApp->setStyleSheet(styleSheet);

@@ -18,11 +18,15 @@ QRect FullRectangle(const QSize& size)
         size };
 }
 
+int CollapsedExtent()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows") ? 1 : 0;
+}
+
 QRect AsShown(const QRect& collapsed)
 {
-    if (QGuiApplication::platformName() != QLatin1String("windows"))
-        return collapsed;
-    return { collapsed.topLeft(), collapsed.size().expandedTo(QSize(1, 1)) };
+    const int extent = CollapsedExtent();
+    return { collapsed.topLeft(), collapsed.size().expandedTo(QSize(extent, extent)) };
 }
 
 int FreeRowsBetween(const QRect& a, const QRect& b)

@@ -17,9 +17,14 @@ namespace ExpectedPlacement {
 QRect FullRectangle(const QSize& size);
 
 /**
+ * The height or width of a slide's collapsed rectangle on the running platform: none, or one
+ * row or column on the windows platform, which cannot show an empty window.
+ */
+int CollapsedExtent();
+
+/**
  * The @p collapsed rectangle of a slide, which has no height or width, as the running
- * platform shows it: one row or column high or wide on the windows platform, which cannot
- * show an empty window. It lies on the same row or column either way.
+ * platform shows it: CollapsedExtent() high or wide, on the same row or column.
  */
 QRect AsShown(const QRect& collapsed);
 
