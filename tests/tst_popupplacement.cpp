@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef NUVALET_HAVE_QT_DBUS
 #include <fcntl.h>
 #include <signal.h>
@@ -350,6 +353,13 @@ void PopupPlacementTest::takesNoFocusFromHost()
 
 void PopupPlacementTest::alertsAssistiveTechnology()
 {
+#ifdef Q_OS_WIN
+    // A screen reader starts by asking a window for its UI Automation root, which switches
+    // Qt's accessibility on.
+    constexpr LPARAM UiaRootObjectId = -25;
+    QWidget window;
+    SendMessageW(reinterpret_cast<HWND>(window.winId()), WM_GETOBJECT, 0, UiaRootObjectId);
+#endif
     // The bridge switches itself on once it has reached the bus.
     if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
         QSKIP("no accessibility bus: dbus-daemon is missing");
