@@ -50,7 +50,8 @@ fi
 WORK=$(mktemp -d "${TMPDIR:-/var/tmp}/nuvalet-qt-windows.XXXXXX")
 # apt downloads as its own user, which must be able to enter the folder.
 chmod 755 "$WORK"
-trap 'rm -rf "$WORK"' EXIT INT TERM
+trap 'rm -rf "$WORK"' EXIT
+trap 'exit 130' INT TERM
 start=$(date +%s)
 
 echo "== build-qt-windows: fetching Debian's qtbase source"

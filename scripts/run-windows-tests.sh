@@ -18,10 +18,13 @@ cleanup() {
     stop_private_x_server
     rm -rf "$RUNTIME"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 start_private_x_server "$RUNTIME"
 
 export WINEPREFIX="$RUNTIME/wine" WINEDEBUG=-all
+# No .NET or HTML engine: a fresh prefix would offer to download them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 # The first program of a fresh wine session hands its output to the services wine starts,
 # which keep it open for minutes: nothing may wait on that output. One session, kept
 # alive, then serves the whole run.
