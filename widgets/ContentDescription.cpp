@@ -23,7 +23,7 @@ QString PlainText(const QLabel* label)
 
 void ContentDescription::Apply(QWidget* content, const QLabel* title, const QLabel* message)
 {
-    content->setWindowTitle(PlainText(title));
+    content->setAccessibleName(PlainText(title));
     content->setAccessibleDescription(PlainText(message));
 }
 

@@ -9,7 +9,7 @@ class QWidget;
 namespace Tarkel::Nuvalet::Presenter {
 
 /**
- * Tells the popup and assistive technology what a content widget shows: its window title
+ * Tells the popup and assistive technology what a content widget shows: its accessible name
  * becomes the title's text and its accessible description the message's, both as plain
  * text, since a label may show rich text.
  */
