@@ -3,7 +3,7 @@
 #include "FakeNotification.h"
 #include "FlexibleNotificationWidget.h"
 #include "NotificationWidget.h"
-#include "TestAnimationDriver.h"
+#include "PopupTestFixture.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
@@ -83,17 +83,35 @@ class TestAccessibleNotification : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
     void contentIsAnAlert_data();
     void contentIsAnAlert();
     void interfaceFollowsTheContentInAndOut();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
+    std::unique_ptr<PopupTestFixture> fixture;
 };
 
 void TestAccessibleNotification::initTestCase()
 {
-    driver = std::make_unique<TestAnimationDriver>();
+    fixture = std::make_unique<PopupTestFixture>();
+}
+
+void TestAccessibleNotification::cleanupTestCase()
+{
+    fixture.reset();
+}
+
+void TestAccessibleNotification::init()
+{
+    fixture->Init();
+}
+
+void TestAccessibleNotification::cleanup()
+{
+    fixture->VerifyNothingLeft();
 }
 
 void TestAccessibleNotification::contentIsAnAlert_data()
