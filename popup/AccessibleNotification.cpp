@@ -70,8 +70,8 @@ void AccessibleNotification::Announce(QWidget* popup, QWidget* content)
     const QString description = iface->text(QAccessible::Description);
     if (!description.isEmpty())
         message += QStringLiteral(", ") + description;
+    // Polite, as announcements are by default: spoken once the screen reader is done.
     QAccessibleAnnouncementEvent announcement(content, message);
-    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&announcement);
 #else
     Q_UNUSED(content)
