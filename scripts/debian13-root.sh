@@ -106,12 +106,13 @@ mount_in_root /nuvalet/build --bind "$ROOT/var/lib/nuvalet/build"
 wanted=$(cat scripts/install-deps.sh; echo "$EXTRA_PACKAGES")
 if [ "$(cat "$ROOT/.nuvalet-packages" 2>/dev/null)" != "$wanted" ]; then
     echo "== debian13-root: packages"
-    in_root apt-get -o DPkg::Lock::Timeout=900 update -qq
-    in_root /nuvalet/scripts/install-deps.sh
     # shellcheck disable=SC2086
-    in_root apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
-        $EXTRA_PACKAGES
-    in_root apt-get clean
+    {
+        in_root apt-get update -qq &&
+            in_root /nuvalet/scripts/install-deps.sh &&
+            in_root apt-get install -y -qq --no-install-recommends $EXTRA_PACKAGES &&
+            in_root apt-get clean
+    } >"$ROOT.packages.log" 2>&1 || { tail -n 30 "$ROOT.packages.log" >&2; exit 1; }
     in_root id nuvalet >/dev/null 2>&1 || in_root useradd --create-home --shell /bin/sh nuvalet
     printf '%s\n' "$wanted" >"$ROOT/.nuvalet-packages"
 fi
