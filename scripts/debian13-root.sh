@@ -15,7 +15,7 @@ set -eu
 # Every run mounts in a private mount namespace: runs side by side cannot unmount each
 # other's /proc, and a run that is killed leaves no mount behind.
 if [ -z "${NUVALET_DEBIAN13_NAMESPACE:-}" ]; then
-    NUVALET_DEBIAN13_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
+    NUVALET_DEBIAN13_NAMESPACE=1 exec unshare --mount --propagation private sh "$0" "$@"
 fi
 
 cd "$(dirname "$0")/.."
@@ -75,6 +75,11 @@ exec 9>"$ROOT.lock"
 flock 9
 
 if [ ! -e "$ROOT/.nuvalet-debootstrap-done" ]; then
+    if ! command -v debootstrap >/dev/null; then
+        apt-get -o DPkg::Lock::Timeout=900 update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+            --no-install-recommends debootstrap
+    fi
     MIRROR=$(debian_mirror)
     if [ -z "$MIRROR" ]; then
         echo "debian13-root: no Debian archive in the host's apt sources" >&2
