@@ -2,23 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "ScreenPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <algorithm>
 #include <utility>
 
 namespace Tarkel::Nuvalet {
-
-ScreenAreas ScreenAreas::OfPrimaryScreen()
-{
-    // Without a screen (a platform that has none yet) both areas are empty, which places
-    // the popup around the origin instead of dereferencing null.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    return { screen->availableGeometry(), screen->geometry() };
-}
 
 TaskbarEdge DetectTaskbarEdge(const ScreenAreas& areas)
 {

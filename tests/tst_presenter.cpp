@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <array>
 #include <atomic>
@@ -67,7 +67,7 @@ enum class HiddenNotification
 // widget without a style sheet is 0 by 0 and collapses to the same empty rectangle.
 bool IsSlidingOut(QWidget* popup)
 {
-    const QPropertyAnimation* slide = PopupLookup::RunningSlide(popup);
+    const QVariantAnimation* slide = PopupLookup::RunningSlide(popup);
     return slide && slide->endValue().toRect().isEmpty() && !slide->startValue().toRect().isEmpty();
 }
 

@@ -13,11 +13,11 @@
 #include <QCursor>
 #include <QHoverEvent>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <climits>
@@ -994,7 +994,7 @@ QString HostSimulation::StepAnimations()
         Popup& popup = *slot.record;
         ++stats.shownAgainByCallback;
         // The slide-in began inside the step: how far it got is read off the window's slide.
-        const QPropertyAnimation* slide = PopupLookup::RunningSlide(popup.window);
+        const QVariantAnimation* slide = PopupLookup::RunningSlide(popup.window);
         popup.model.ShownAgainDuringStep(
             slot.shownAgainAt, slide ? slide->currentTime() : PopupConstants::SlideDuration);
         popup.lastWidth = 0;
