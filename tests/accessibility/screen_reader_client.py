@@ -9,7 +9,8 @@ message, every button in it has a name, pressing the launch button through its a
 runs Launch, and the host's line edit keeps the focus throughout.
 
 Usage: screen_reader_client.py HOST_EXECUTABLE (inside a session with the accessibility
-bus running and the screen-reader flag set).
+bus running and the screen-reader flag set). NUVALET_QT_ANNOUNCES=1: the host's Qt sends
+announcements, and each notification must be announced as "title, message" too.
 """
 
 import os
@@ -29,6 +30,8 @@ CASES = [
     ("flexible", "Meeting at ten", "Room 4, second floor.", "Join", "Snooze"),
 ]
 TIMEOUT = 10.0
+# Qt 6.8 and newer announce each notification as well.
+ANNOUNCES = os.environ.get("NUVALET_QT_ANNOUNCES") == "1"
 
 failures = []
 events = []
@@ -115,6 +118,11 @@ def focused_edit(app):
     return False
 
 
+def announcement(text):
+    return any(event["type"].startswith("object:announcement") and event["data"] == text
+               for event in events)
+
+
 def alert_for(title):
     for event in events:
         if (event["type"] == "object:state-changed:showing" and event["detail1"] == 1
@@ -135,6 +143,8 @@ def check_case(host, lines, app, case):
         fail("%s: no alert named %r became showing; events: %r" % (command, title, showing))
         return
     print("%s: %s %r became showing" % (command, alert.getRoleName(), alert.name), flush=True)
+    if ANNOUNCES and not pump(lambda: announcement(title + ", " + message)):
+        fail("%s: no announcement %r" % (command, title + ", " + message))
     if alert.getRole() == pyatspi.ROLE_ALERT and alert.description != message:
         fail("%s: the alert's description is %r, not %r" % (command, alert.description, message))
 
