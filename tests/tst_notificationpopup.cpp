@@ -44,9 +44,9 @@ public:
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
         int n) const override
     {
-        if (qstrcmp(context, "NotificationPopup") == 0 && qstrcmp(sourceText, "Frame") == 0
+        if (qstrcmp(context, "NotificationPopup") == 0 && qstrcmp(sourceText, "Notification") == 0
             && qstrlen(disambiguation) == 0 && n == -1)
-            return QStringLiteral("Rahmen");
+            return QStringLiteral("Benachrichtigung");
         return {};
     }
 
@@ -155,7 +155,7 @@ void NotificationPopupTest::form()
     QVERIFY(!window->isVisible());
     QCOMPARE(window->objectName(), QStringLiteral("NotificationPopup"));
     QCOMPARE(window->size(), QSize(229, 242));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Frame"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Notification"));
     QCOMPARE(window->windowType(), Qt::ToolTip);
     QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(window->windowModality(), Qt::NonModal);
@@ -198,7 +198,10 @@ void NotificationPopupTest::windowTitleIsTranslatable()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     {
         PopupUnderTest t(ContentMinimum);
-        QCOMPARE(t.window->windowTitle(), QStringLiteral("Rahmen"));
+        QCOMPARE(t.window->windowTitle(), QStringLiteral("Benachrichtigung"));
+        // Content that has no name of its own leaves the popup its own title.
+        t.popup->SmoothShow();
+        QCOMPARE(t.window->windowTitle(), QStringLiteral("Benachrichtigung"));
     }
     QCoreApplication::removeTranslator(&translator);
 }
