@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <memory>
 
 using PopupConstants::SlideDuration;
 using PopupLookup::RunningSlides;
@@ -79,8 +78,6 @@ class NotificationPopupTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -111,27 +108,17 @@ private Q_SLOTS:
     void contentIsAccessibleThroughPopup();
 
 private:
-    std::unique_ptr<PopupTestFixture> fixture;
+    PopupTestFixture fixture;
 };
-
-void NotificationPopupTest::initTestCase()
-{
-    fixture = std::make_unique<PopupTestFixture>();
-}
-
-void NotificationPopupTest::cleanupTestCase()
-{
-    fixture.reset();
-}
 
 void NotificationPopupTest::init()
 {
-    fixture->Init();
+    fixture.Init();
 }
 
 void NotificationPopupTest::cleanup()
 {
-    fixture->VerifyNothingLeft();
+    fixture.VerifyNothingLeft();
 }
 
 void NotificationPopupTest::form()
@@ -226,7 +213,7 @@ void NotificationPopupTest::closeReason()
     if (trigger == Trigger::AutoHide)
         t.popup->SetAutoHideTimeout(100);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(t.window->isVisible());
 
     switch (trigger) {
@@ -241,28 +228,28 @@ void NotificationPopupTest::closeReason()
         break;
     case Trigger::SmoothShowAfterContentClosed:
         t.content->close();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedByUser });
         t.reasons.clear();
         t.popup->SmoothShow();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         t.popup->SmoothHide();
         break;
     }
 
     QVERIFY(IsSlidingOut(t.window));
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.content->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { expected });
     // Shown again next time without the host having to undo the content's close.
     QVERIFY(!t.content->isHidden());
 
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -270,19 +257,19 @@ void NotificationPopupTest::reportsOncePerHide()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothHide();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
     for (int hides = 1; hides <= 3; ++hides) {
         t.popup->SmoothShow();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         t.popup->SmoothHide();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QCOMPARE(t.reasons.size(), hides);
 
         t.popup->SmoothHide();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(!t.window->isVisible());
         QCOMPARE(t.reasons.size(), hides);
     }
@@ -294,17 +281,17 @@ void NotificationPopupTest::closedBySystemReportsNothing()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->close());
     QVERIFY(!t.window->isVisible());
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
 
     // Shown again, the popup reports its next hide as usual.
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -323,9 +310,9 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     Reasons newReasons;
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
 
     if (replace) {
         t.popup->SetOnClosedCallback(
@@ -333,7 +320,7 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     } else {
         t.popup->SetOnClosedCallback({});
     }
-    fixture->driver.Step(SlideDuration / 2 + 100);
+    fixture.driver.Step(SlideDuration / 2 + 100);
 
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
@@ -365,10 +352,10 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
     if (!duringSlideIn) {
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         t.popup->SmoothHide();
     }
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->geometry().width() < ContentMinimum.width());
 
     if (contentCloses)
@@ -378,15 +365,15 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     QCOMPARE(t.window->geometry().size(), ContentMinimum);
     QVERIFY(IsSlidingOut(t.window));
 
-    fixture->driver.Step(SlideDuration - 100);
+    fixture.driver.Step(SlideDuration - 100);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
-    fixture->driver.Step(200);
+    fixture.driver.Step(200);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { expected });
 
-    fixture->driver.Step(2 * SlideDuration);
+    fixture.driver.Step(2 * SlideDuration);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -394,23 +381,23 @@ void NotificationPopupTest::smoothShowDuringSlideOutCancelsIt()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     const QRect full = t.window->geometry();
     t.popup->SmoothHide();
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
 
     t.popup->SmoothShow();
     QVERIFY(t.window->geometry().isEmpty());
     QCOMPARE(RunningSlides(t.window).size(), 1);
     QVERIFY(!IsSlidingOut(t.window));
 
-    fixture->driver.Step(2 * SlideDuration);
+    fixture.driver.Step(2 * SlideDuration);
     QVERIFY(t.window->isVisible());
     QCOMPARE(t.window->geometry(), full);
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -420,7 +407,7 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(200);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     const QRect full = t.window->geometry();
     QTest::qWait(120);
 
@@ -428,14 +415,14 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     t.popup->SmoothShow();
     QCOMPARE(t.content->pos(), QPoint(0, 0));
     QVERIFY(t.window->geometry().isEmpty());
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.window->geometry(), full);
 
     // The first countdown would have ended by now.
     QTest::qWait(120);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -460,7 +447,7 @@ void NotificationPopupTest::countdownStartsAtSmoothShow()
     // The slide-in is not stepped: the countdown runs alongside it.
     t.popup->SmoothShow();
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -470,9 +457,9 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(150);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     const QRect halfway = t.window->geometry();
     const QPointer<QPropertyAnimation> slideOut = RunningSlides(t.window).value(0);
     QVERIFY(slideOut);
@@ -481,7 +468,7 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     QTest::qWait(250);
     QCOMPARE(RunningSlides(t.window), QList<QPropertyAnimation*> { slideOut.data() });
     QCOMPARE(t.window->geometry(), halfway);
-    fixture->driver.Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -509,7 +496,7 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(initial);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QTest::qWait(50);
 
     t.popup->SetAutoHideTimeout(changed);
@@ -518,7 +505,7 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
         QVERIFY(RunningSlides(t.window).isEmpty());
     }
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), slidesOutWithin);
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -537,7 +524,7 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(timeout);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QTest::mouseMove(t.window);
     PopupTestFixture::MovePointerAway();
 
@@ -547,7 +534,7 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -556,7 +543,7 @@ void NotificationPopupTest::hoverPausesCountdown()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(300);
     t.popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QTest::qWait(150);
 
     QTest::mouseMove(t.window);
@@ -568,7 +555,7 @@ void NotificationPopupTest::hoverPausesCountdown()
     QTest::qWait(200);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -596,11 +583,11 @@ void NotificationPopupTest::destruction()
     if (state != State::Hidden) {
         t.popup->SetAutoHideTimeout(150);
         t.popup->SmoothShow();
-        fixture->driver.Step(state == State::SlidingIn ? SlideDuration / 2 : SlideDuration);
+        fixture.driver.Step(state == State::SlidingIn ? SlideDuration / 2 : SlideDuration);
     }
     if (state == State::SlidingOut) {
         t.popup->SmoothHide();
-        fixture->driver.Step(SlideDuration / 2);
+        fixture.driver.Step(SlideDuration / 2);
     }
     QPointer<QPropertyAnimation> slide = RunningSlides(t.window).value(0);
     QCOMPARE(slide.isNull(), state == State::Hidden || state == State::Shown);
@@ -619,7 +606,7 @@ void NotificationPopupTest::destruction()
 
     // Neither a countdown nor a slide may come back to the destroyed popup.
     QTest::qWait(200);
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
     if (!ownsWidget) {
         t.content->show();
@@ -649,12 +636,12 @@ void NotificationPopupTest::nullContent()
         popup.SetAutoHideTimeout(50);
 
         popup.SmoothShow();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
         QTest::qWait(100);
         popup.SmoothHide();
         popup.SmoothShow();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
     }
     QCOMPARE(reports, 0);
@@ -667,7 +654,7 @@ void NotificationPopupTest::contentIsAccessibleThroughPopup()
     content->setMinimumSize(ContentMinimum);
     NotificationPopup popup(content, true);
     popup.SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
 
     QAccessibleInterface* popupInterface
         = QAccessible::queryAccessibleInterface(content->parentWidget());

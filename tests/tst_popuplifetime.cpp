@@ -62,8 +62,6 @@ class PopupLifetimeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -77,29 +75,19 @@ private Q_SLOTS:
 private:
     void Close(Closing closing, NotificationPopup* popup, QWidget* content);
 
-    std::unique_ptr<PopupTestFixture> fixture;
+    PopupTestFixture fixture;
 };
-
-void PopupLifetimeTest::initTestCase()
-{
-    fixture = std::make_unique<PopupTestFixture>();
-}
-
-void PopupLifetimeTest::cleanupTestCase()
-{
-    fixture.reset();
-}
 
 void PopupLifetimeTest::init()
 {
-    fixture->Init();
+    fixture.Init();
 }
 
 void PopupLifetimeTest::cleanup()
 {
     qApp->setStyleSheet(QString());
     TestAnimationDriver::FlushPostedEvents();
-    fixture->VerifyNothingLeft();
+    fixture.VerifyNothingLeft();
 }
 
 void PopupLifetimeTest::Close(Closing closing, NotificationPopup* popup, QWidget* content)
@@ -157,7 +145,7 @@ void PopupLifetimeTest::callbackChangesThePopup()
     QWidget* content = t.content;
     const QPointer<QWidget> window = t.window;
     popup->SmoothShow();
-    fixture->driver.Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(window->isVisible());
 
     // Captured by value: destroying the callback while it runs frees them under it.
@@ -186,7 +174,7 @@ void PopupLifetimeTest::callbackChangesThePopup()
     });
 
     Close(closing, popup, content);
-    QVERIFY(fixture->driver.StepUntil([&] { return !reports->isEmpty(); }));
+    QVERIFY(fixture.driver.StepUntil([&] { return !reports->isEmpty(); }));
     const auto reason = closing == Closing::ContentCloses ? NotificationPopup::ClosedByUser
                                                           : NotificationPopup::ClosedAutomatically;
     QCOMPARE(*reports, Reasons { reason });
@@ -199,19 +187,19 @@ void PopupLifetimeTest::callbackChangesThePopup()
     case FromCallback::ClearCallback:
         QVERIFY(!window->isVisible());
         popup->SmoothShow();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         popup->SmoothHide();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
         QCOMPARE(*laterReports, change == FromCallback::ReplaceCallback ? 1 : 0);
         break;
     case FromCallback::ShowAgain:
         // Like any later SmoothShow: slides in with its content, counts down, hides, reports.
         QVERIFY(window->isVisible());
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QCOMPARE(window->size(), ContentMinimum);
         QVERIFY(content->isVisible());
-        QVERIFY(fixture->driver.StepUntil([&] { return !window->isVisible(); }));
+        QVERIFY(fixture.driver.StepUntil([&] { return !window->isVisible(); }));
         QCOMPARE(*reports, (Reasons { reason, NotificationPopup::ClosedAutomatically }));
         break;
     }
@@ -259,7 +247,7 @@ void PopupLifetimeTest::contentGoesAway()
         content->setAttribute(Qt::WA_DeleteOnClose);
     if (shown) {
         popup->SmoothShow();
-        fixture->driver.Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(window->isVisible());
     }
 
@@ -282,9 +270,9 @@ void PopupLifetimeTest::contentGoesAway()
 
     // A popup without content never shows again and reports nothing more.
     popup->SmoothShow();
-    fixture->driver.Step(2 * SlideDuration);
+    fixture.driver.Step(2 * SlideDuration);
     popup->SmoothHide();
-    fixture->driver.Step(2 * SlideDuration);
+    fixture.driver.Step(2 * SlideDuration);
     QVERIFY(!window->isVisible());
     QCOMPARE(reports, expected);
 }
@@ -317,17 +305,17 @@ void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
         QVector<QRect> seen;
         popup.SmoothShow();
         seen << window->geometry();
-        fixture->driver.Step(SlideDuration / 2);
+        fixture.driver.Step(SlideDuration / 2);
         seen << window->geometry();
-        fixture->driver.Step(SlideDuration / 2);
+        fixture.driver.Step(SlideDuration / 2);
         whileShown();
         seen << window->geometry();
         popup.SmoothHide();
-        fixture->driver.Step(SlideDuration / 2);
+        fixture.driver.Step(SlideDuration / 2);
         seen << window->geometry();
-        fixture->driver.Step(SlideDuration / 2 - 20);
+        fixture.driver.Step(SlideDuration / 2 - 20);
         seen << window->geometry();
-        fixture->driver.Step(20);
+        fixture.driver.Step(20);
         return seen;
     };
     const QVector<QRect> expected = geometries([] {});

@@ -13,9 +13,7 @@
 #include <Nuvalet/NotificationPopup.h>
 #include <Nuvalet/PresenterFactory.h>
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -25,12 +23,7 @@
 
 using ExpectedPlacement::FreeRowsBetween;
 using PopupConstants::SlideDuration;
-using ScreenConstants::BottomTaskbar;
-using ScreenConstants::LeftTaskbar;
-using ScreenConstants::RightTaskbar;
-using ScreenConstants::Screen;
-using ScreenConstants::SettleTimeout;
-using ScreenConstants::TopTaskbar;
+using namespace ScreenConstants;
 using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::IPresenter;
@@ -66,22 +59,17 @@ private Q_SLOTS:
     void replacementTakesTheFreedPlace();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
+    TestAnimationDriver driver;
 };
 
 void PopupStackingTest::initTestCase()
 {
-    if (!WorkArea::IsAvailable())
-        QSKIP("needs an X server");
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
-    driver = std::make_unique<TestAnimationDriver>();
+    WorkArea::RequireTestScreen();
 }
 
 void PopupStackingTest::cleanupTestCase()
 {
-    driver.reset();
-    if (WorkArea::IsAvailable())
-        QVERIFY(WorkArea::Set(Screen));
+    WorkArea::Restore();
 }
 
 void PopupStackingTest::cleanup()
@@ -121,9 +109,9 @@ void PopupStackingTest::stack()
         popups.back()->popup->SmoothShow();
         QTRY_COMPARE_WITH_TIMEOUT(popups.back()->window->geometry(),
             CollapsedRectangle(full, DetectTaskbarEdge(areas)), SettleTimeout);
-        driver->Step(400);
+        driver.Step(400);
     }
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
 
     QCOMPARE(popups.front()->window->geometry(), first);
     for (size_t i = 0; i < popups.size(); ++i) {
@@ -141,7 +129,7 @@ void PopupStackingTest::stack()
 
     // Each slides out into its own collapsed rectangle, and the others stay where they are.
     popups.at(1)->popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(!popups.at(1)->window->isVisible());
     QCOMPARE(popups.at(0)->window->geometry(), first);
     QCOMPARE(popups.at(2)->window->geometry(), Place(available, sizes.at(2), offsets.at(2)));
@@ -173,14 +161,14 @@ void PopupStackingTest::nextPopupTakesTheGap()
         popups.push_back(std::make_unique<PopupUnderTest>(size));
         popups.back()->popup->SmoothShow();
     }
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     popups.front()->popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(!popups.front()->window->isVisible());
 
     PopupUnderTest later(next);
     later.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         later.window->geometry(), Place(available, next, offset), SettleTimeout);
     // The ones above never moved.
@@ -200,23 +188,23 @@ void PopupStackingTest::showingAgainKeepsAFreePlace()
     lowest.popup->SmoothShow();
     middle.popup->SmoothShow();
     upper.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     middle.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
 
     upper.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         upper.window->geometry(), Place(BottomTaskbar, size, 320), SettleTimeout);
     middle.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         middle.window->geometry(), Place(BottomTaskbar, size, 160), SettleTimeout);
 
     // The middle one's content grows into the upper one's place, which is no longer free.
     middle.content->setMinimumSize(350, 250);
     upper.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         upper.window->geometry(), Place(BottomTaskbar, size, 420), SettleTimeout);
 }
@@ -230,7 +218,7 @@ void PopupStackingTest::stackFollowsMovedTaskbar()
     PopupUnderTest upper(size);
     lower.popup->SmoothShow();
     upper.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 719, 350, 150), SettleTimeout);
 
     QVERIFY(WorkArea::Set(TopTaskbar));
@@ -238,9 +226,9 @@ void PopupStackingTest::stackFollowsMovedTaskbar()
     upper.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(lower.window->geometry(), QRect(1559, 50, 350, 150), SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 210, 350, 150), SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 210, 350, 75), SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!lower.window->isVisible());
     QVERIFY(!upper.window->isVisible());
 }
@@ -277,11 +265,11 @@ void PopupStackingTest::replacementTakesTheFreedPlace()
     const auto fourth = std::make_shared<FakeNotification>(QStringLiteral("fourth"), QString());
     downloads->Show(first);
     mail->Show(second);
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(second)->geometry(), above, SettleTimeout);
 
     downloads->Show(third);
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(third)->geometry(), lowest, SettleTimeout);
 
     third->onLaunch = [&] {
@@ -289,7 +277,7 @@ void PopupStackingTest::replacementTakesTheFreedPlace()
     };
     QTest::mouseClick(
         PopupLookup::LaunchButton(PopupLookup::Content(windowOf(third))), Qt::LeftButton);
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(fourth)->geometry(), lowest, SettleTimeout);
     QCOMPARE(windowOf(second)->geometry(), above);
 

@@ -8,11 +8,7 @@
 #include <QTest>
 
 using ExpectedPlacement::FreeRowsBetween;
-using ScreenConstants::BottomTaskbar;
-using ScreenConstants::LeftTaskbar;
-using ScreenConstants::RightTaskbar;
-using ScreenConstants::Screen;
-using ScreenConstants::TopTaskbar;
+using namespace ScreenConstants;
 using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::CornerPosition;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
