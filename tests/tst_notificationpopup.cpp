@@ -52,13 +52,8 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-enum class Trigger
-{
-    ContentCloses,
-    SmoothHide,
-    AutoHide,
-    SmoothShowAfterContentClosed,
-};
+/** Starts a shown popup's slide-out. */
+using Trigger = std::function<void(PopupUnderTest& t, TestAnimationDriver& driver)>;
 
 enum class State
 {
@@ -192,65 +187,60 @@ void NotificationPopupTest::windowTitleIsTranslatable()
 
 void NotificationPopupTest::closeReason_data()
 {
+    QTest::addColumn<int>("timeout");
     QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<Reasons>("before");
     QTest::addColumn<NotificationPopup::CloseReason>("expected");
 
     QTest::newRow("content closes itself")
-        << Trigger::ContentCloses << NotificationPopup::ClosedByUser;
-    QTest::newRow("SmoothHide") << Trigger::SmoothHide << NotificationPopup::ClosedAutomatically;
+        << 0 << Trigger([](PopupUnderTest& t, TestAnimationDriver&) { t.content->close(); })
+        << Reasons() << NotificationPopup::ClosedByUser;
+    QTest::newRow("SmoothHide") << 0 << Trigger([](PopupUnderTest& t, TestAnimationDriver&) {
+        t.popup->SmoothHide();
+    }) << Reasons() << NotificationPopup::ClosedAutomatically;
+    // The countdown runs out meanwhile.
     QTest::newRow("auto-hide timeout")
-        << Trigger::AutoHide << NotificationPopup::ClosedAutomatically;
+        << 100 << Trigger([](PopupUnderTest&, TestAnimationDriver&) { QTest::qWait(200); })
+        << Reasons() << NotificationPopup::ClosedAutomatically;
     QTest::newRow("SmoothShow after the content closed, then SmoothHide")
-        << Trigger::SmoothShowAfterContentClosed << NotificationPopup::ClosedAutomatically;
+        << 0 << Trigger([](PopupUnderTest& t, TestAnimationDriver& driver) {
+               t.content->close();
+               driver.Step(SlideDuration);
+               t.popup->SmoothShow();
+               driver.Step(SlideDuration);
+               t.popup->SmoothHide();
+           })
+        << Reasons { NotificationPopup::ClosedByUser } << NotificationPopup::ClosedAutomatically;
 }
 
 void NotificationPopupTest::closeReason()
 {
+    QFETCH(int, timeout);
     QFETCH(Trigger, trigger);
+    QFETCH(Reasons, before);
     QFETCH(NotificationPopup::CloseReason, expected);
 
     PopupUnderTest t(ContentMinimum);
-    if (trigger == Trigger::AutoHide)
-        t.popup->SetAutoHideTimeout(100);
+    t.popup->SetAutoHideTimeout(timeout);
     t.popup->SmoothShow();
     fixture.driver.Step(SlideDuration);
     QVERIFY(t.window->isVisible());
 
-    switch (trigger) {
-    case Trigger::ContentCloses:
-        t.content->close();
-        break;
-    case Trigger::SmoothHide:
-        t.popup->SmoothHide();
-        break;
-    case Trigger::AutoHide:
-        QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-        break;
-    case Trigger::SmoothShowAfterContentClosed:
-        t.content->close();
-        fixture.driver.Step(SlideDuration);
-        QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedByUser });
-        t.reasons.clear();
-        t.popup->SmoothShow();
-        fixture.driver.Step(SlideDuration);
-        t.popup->SmoothHide();
-        break;
-    }
-
+    trigger(t, fixture.driver);
     QVERIFY(IsSlidingOut(t.window));
     fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.content->isVisible());
-    QVERIFY(t.reasons.isEmpty());
+    QCOMPARE(t.reasons, before);
 
     fixture.driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
-    QCOMPARE(t.reasons, Reasons { expected });
+    QCOMPARE(t.reasons, before + Reasons { expected });
     // Shown again next time without the host having to undo the content's close.
     QVERIFY(!t.content->isHidden());
 
     fixture.driver.Step(SlideDuration);
-    QCOMPARE(t.reasons.size(), 1);
+    QCOMPARE(t.reasons, before + Reasons { expected });
 }
 
 void NotificationPopupTest::reportsOncePerHide()
