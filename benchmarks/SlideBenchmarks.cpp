@@ -57,7 +57,7 @@ bool MeasureSlide(QWidget* window, const Start& start, Slide& slide)
     const double cpu = ProcessCpuSeconds();
     const double wall = WallSeconds();
     const double switches = ContextSwitches();
-    QPropertyAnimation* animation = start();
+    QVariantAnimation* animation = start();
     if (!animation) {
         PauseCounting();
         return false;

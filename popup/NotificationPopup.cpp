@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
-#include "Compositing.h"
 #include "NotificationPopupDisposal.h"
+#include "PopupPlatform.h"
 #include "ScreenPlacement.h"
 #include "ui_NotificationPopup.h"
 
@@ -12,10 +12,9 @@
 #include <QEvent>
 #include <QPair>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QTimer>
+#include <QVariantAnimation>
 
-#include <algorithm>
 #include <utility>
 
 namespace Tarkel::Nuvalet {
@@ -61,6 +60,8 @@ public:
 
     Ui::NotificationPopup ui;
     QTimer timer;
+    // The slide under way, if any; it deletes itself when it stops.
+    QPointer<QVariantAnimation> slide;
     int autoHideTimeout = NotificationPopup::DefaultAutoHideTimeout;
     // Content may be destroyed under the popup: by itself (Qt::WA_DeleteOnClose, deleteLater())
     // or by a host that owns it.
@@ -247,8 +248,7 @@ void NotificationPopupPrivate::ReportPendingClose()
 
 void NotificationPopupPrivate::StopSlides()
 {
-    QWidget* window = q;
-    qDeleteAll(window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly));
+    delete slide.data();
 }
 
 void NotificationPopupPrivate::IgnoreStyleSheetGeometry()
@@ -260,21 +260,18 @@ void NotificationPopupPrivate::IgnoreStyleSheetGeometry()
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // A running slide sets the geometry again at its next step; a popup at rest goes back.
     if (window->isVisible() && widget && !HasRunningSlide())
-        window->setGeometry(PopupGeometries(true).second);
+        PopupPlatform::Instance()->SetGeometry(window, PopupGeometries(true).second);
 }
 
 bool NotificationPopupPrivate::HasRunningSlide() const
 {
-    const auto slides = q->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-    return std::any_of(slides.cbegin(), slides.cend(), [](const QPropertyAnimation* slide) {
-        return slide->state() == QAbstractAnimation::Running;
-    });
+    return slide && slide->state() == QAbstractAnimation::Running;
 }
 
 void NotificationPopupPrivate::ChoosePlace()
 {
     // Every popup of the process counts, and none moves another: a slide would stop.
-    const ScreenAreas areas = ScreenAreas::OfPrimaryScreen();
+    const ScreenAreas areas = PopupPlatform::Instance()->Areas();
     QVector<QRect> taken;
     for (const NotificationPopupPrivate* other = firstLivePopup; other; other = other->nextLive) {
         if (other != this && other->q->isVisible() && other->widget)
@@ -290,7 +287,7 @@ void NotificationPopupPrivate::ChoosePlace()
 
 QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) const
 {
-    const ScreenAreas areas = ScreenAreas::OfPrimaryScreen();
+    const ScreenAreas areas = PopupPlatform::Instance()->Areas();
     const QRect full = StackedRectangle(areas, widget->minimumSize(), stackOffset);
     const QRect collapsed = CollapsedRectangle(full, DetectTaskbarEdge(areas));
     return showing ? qMakePair(collapsed, full) : qMakePair(full, collapsed);
@@ -298,7 +295,7 @@ QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) cons
 
 void NotificationPopupPrivate::AnchorContent(const QSize& popupSize)
 {
-    const TaskbarEdge edge = DetectTaskbarEdge(ScreenAreas::OfPrimaryScreen());
+    const TaskbarEdge edge = DetectTaskbarEdge(PopupPlatform::Instance()->Areas());
     if (edge == TaskbarEdge::Top || edge == TaskbarEdge::Left)
         widget->move(popupSize.width() - widget->width(), popupSize.height() - widget->height());
 }
@@ -306,16 +303,25 @@ void NotificationPopupPrivate::AnchorContent(const QSize& popupSize)
 void NotificationPopupPrivate::StartAnimation(
     const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished)
 {
-    // Qt stops a running animation of the same property when this one starts, without
-    // emitting finished(): the newest slide always wins, which keeps two animations
-    // from fighting over the geometry and a popup shown again from being hidden.
-    auto* animation = new QPropertyAnimation(q, QByteArrayLiteral("geometry"), q);
-    animation->setDuration(SlideDuration);
-    animation->setStartValue(geometries.first);
-    animation->setEndValue(geometries.second);
+    // The newest slide always wins: the running one stops without emitting finished(), which
+    // keeps two slides from fighting over the geometry and a popup shown again from being
+    // hidden. Stopped rather than deleted, since this may run inside its finished().
+    if (slide)
+        slide->stop();
+    slide = new QVariantAnimation(q);
+    slide->setDuration(SlideDuration);
+    slide->setStartValue(geometries.first);
+    slide->setEndValue(geometries.second);
+    // Every frame goes through the platform, which knows how a window is placed there.
+    QObject::connect(slide, &QVariantAnimation::valueChanged, q, [this](const QVariant& frame) {
+        PopupPlatform::Instance()->SetGeometry(q, frame.toRect());
+    });
     if (onFinished)
-        QObject::connect(animation, &QAbstractAnimation::finished, q, onFinished);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+        QObject::connect(slide, &QAbstractAnimation::finished, q, onFinished);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    // A variant animation reports no value at its start: the first frame is set here, as a
+    // property animation would.
+    PopupPlatform::Instance()->SetGeometry(q, geometries.first);
 }
 
 NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
@@ -368,8 +374,11 @@ void NotificationPopup::SmoothShow()
     d->ChoosePlace();
     d->StartAnimation(d->PopupGeometries(true), {});
     // The native window is created by the first show(), with the visual chosen then.
-    if (!testAttribute(Qt::WA_WState_Created))
-        ApplyCompositingMode(this);
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        PopupPlatform* platform = PopupPlatform::Instance();
+        platform->ApplyCompositingMode(this);
+        platform->PrepareWindow(this);
+    }
     show();
     // Screen readers announce it as they do a message box; the popup takes no focus.
     QAccessibleEvent alert(this, QAccessible::Alert);

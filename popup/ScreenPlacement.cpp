@@ -2,22 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "ScreenPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <algorithm>
+#include <utility>
 
 namespace Tarkel::Nuvalet {
-
-ScreenAreas ScreenAreas::OfPrimaryScreen()
-{
-    // Without a screen (a platform that has none yet) both areas are empty, which places
-    // the popup around the origin instead of dereferencing null.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    return { screen->availableGeometry(), screen->geometry() };
-}
 
 TaskbarEdge DetectTaskbarEdge(const ScreenAreas& areas)
 {
@@ -112,7 +100,7 @@ int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect
                                  : corner.bottom() + PopupMargin + 1 - other.top());
     }
     std::sort(offsets.begin(), offsets.end());
-    for (const int offset : qAsConst(offsets)) {
+    for (const int offset : std::as_const(offsets)) {
         if (offset >= 0 && IsFreePlace(areas, StackedRectangle(areas, size, offset), taken))
             return offset;
     }

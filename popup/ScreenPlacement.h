@@ -8,8 +8,8 @@
 #include <QVector>
 
 // Where a popup goes, as pure arithmetic on the screen's areas: the caller reads the areas
-// (ScreenAreas::OfPrimaryScreen()) afresh on every call, so that a taskbar that moved
-// between a show and a hide is seen at the hide, and everything else runs without a screen.
+// (PopupPlatform::Areas()) afresh on every call, so that a taskbar that moved between a show
+// and a hide is seen at the hide, and everything else runs without a screen.
 
 namespace Tarkel::Nuvalet {
 
@@ -30,9 +30,6 @@ struct ScreenAreas
 {
     QRect available;
     QRect full;
-
-    /** The primary screen's areas now; both empty on a platform without a screen. */
-    static ScreenAreas OfPrimaryScreen();
 };
 
 /** The taskbar side of @p areas: a horizontal reservation decides before a vertical one. */

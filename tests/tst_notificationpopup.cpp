@@ -12,10 +12,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QTest>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <functional>
 
@@ -451,12 +451,12 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     t.popup->SmoothHide();
     fixture.driver.Step(SlideDuration / 2);
     const QRect halfway = t.window->geometry();
-    const QPointer<QPropertyAnimation> slideOut = RunningSlides(t.window).value(0);
+    const QPointer<QVariantAnimation> slideOut = RunningSlides(t.window).value(0);
     QVERIFY(slideOut);
 
     // An expiry now would start the slide-out again from the full rectangle.
     QTest::qWait(250);
-    QCOMPARE(RunningSlides(t.window), QList<QPropertyAnimation*> { slideOut.data() });
+    QCOMPARE(RunningSlides(t.window), QList<QVariantAnimation*> { slideOut.data() });
     QCOMPARE(t.window->geometry(), halfway);
     fixture.driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
@@ -579,7 +579,7 @@ void NotificationPopupTest::destruction()
         t.popup->SmoothHide();
         fixture.driver.Step(SlideDuration / 2);
     }
-    QPointer<QPropertyAnimation> slide = RunningSlides(t.window).value(0);
+    QPointer<QVariantAnimation> slide = RunningSlides(t.window).value(0);
     QCOMPARE(slide.isNull(), state == State::Hidden || state == State::Shown);
 
     t.popup.reset();

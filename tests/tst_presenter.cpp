@@ -11,13 +11,14 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <array>
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using ExpectedPlacement::FullRectangle;
@@ -68,7 +69,7 @@ using NotShown = std::function<std::shared_ptr<INotification>(IPresenter& presen
 // widget without a style sheet is 0 by 0 and collapses to the same empty rectangle.
 bool IsSlidingOut(QWidget* popup)
 {
-    const QPropertyAnimation* slide = PopupLookup::RunningSlide(popup);
+    const QVariantAnimation* slide = PopupLookup::RunningSlide(popup);
     return slide && slide->endValue().toRect().isEmpty() && !slide->startValue().toRect().isEmpty();
 }
 
@@ -719,7 +720,7 @@ void PresenterTest::reentrantAction()
     QCOMPARE(!popup.isNull(), kept);
     QVERIFY(!popup || !popup->isVisible());
     // The clicked popup left the screen at once: its replacement takes the corner.
-    for (const QWidget* shown : qAsConst(others))
+    for (const QWidget* shown : std::as_const(others))
         QCOMPARE(shown->geometry(), FullRectangle(shown->size()));
     QCOMPARE(weakNotification.use_count(), references);
     QCOMPARE(another.use_count(), otherReferences);

@@ -8,8 +8,8 @@
 #include "SimulationReport.h"
 
 #include <QGuiApplication>
-#include <QPropertyAnimation>
 #include <QScreen>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <optional>
@@ -221,7 +221,7 @@ void HostModel::Advance(int ms)
         Popup& popup = *slot.record;
         ++report.counts.shownAgainByCallback;
         // The slide-in began inside the step: how far it got is read off the window's slide.
-        const QPropertyAnimation* slide = PopupLookup::RunningSlide(popup.window);
+        const QVariantAnimation* slide = PopupLookup::RunningSlide(popup.window);
         popup.model.ShownAgainDuringStep(
             slot.shownAgainAt, slide ? slide->currentTime() : PopupConstants::SlideDuration);
         popup.lastWidth = 0;

@@ -17,7 +17,7 @@
  * its state (hidden, sliding in, shown, sliding out), the time left of its slide, its
  * auto-hide countdown and the reason it will report.
  *
- * Slides follow the newest-wins rule of QPropertyAnimation: every SmoothShow and every
+ * Slides follow the newest-wins rule of the popup's slides: every SmoothShow and every
  * SmoothHide of a visible popup starts its slide afresh and cancels the running one, so a
  * slide-out cut short by SmoothShow reports nothing.
  *

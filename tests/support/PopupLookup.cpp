@@ -5,8 +5,8 @@
 #include <Nuvalet/NotificationPopup.h>
 
 #include <QApplication>
-#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QWidget>
 
 namespace PopupLookup {
@@ -49,19 +49,19 @@ QAbstractButton* RemindButton(const QWidget* content)
         QStringLiteral("remindButton"), Qt::FindDirectChildrenOnly);
 }
 
-QList<QPropertyAnimation*> RunningSlides(const QWidget* window)
+QList<QVariantAnimation*> RunningSlides(const QWidget* window)
 {
-    QList<QPropertyAnimation*> running;
+    QList<QVariantAnimation*> running;
     const auto animations
-        = window->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QPropertyAnimation* animation : animations) {
+        = window->findChildren<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QVariantAnimation* animation : animations) {
         if (animation->state() == QAbstractAnimation::Running)
             running.append(animation);
     }
     return running;
 }
 
-QPropertyAnimation* RunningSlide(const QWidget* window)
+QVariantAnimation* RunningSlide(const QWidget* window)
 {
     return RunningSlides(window).value(0);
 }

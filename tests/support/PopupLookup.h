@@ -6,7 +6,7 @@
 #include <QList>
 #include <QWidgetList>
 
-class QPropertyAnimation;
+class QVariantAnimation;
 class QPushButton;
 class QAbstractButton;
 
@@ -40,10 +40,10 @@ QAbstractButton* RemindButton(const QWidget* content);
  * The slide animations running on a window: those of a popup, or of any window slid the
  * same way. A popup never runs more than one.
  */
-QList<QPropertyAnimation*> RunningSlides(const QWidget* window);
+QList<QVariantAnimation*> RunningSlides(const QWidget* window);
 
 /** The first of RunningSlides(), or null. */
-QPropertyAnimation* RunningSlide(const QWidget* window);
+QVariantAnimation* RunningSlide(const QWidget* window);
 
 } // namespace PopupLookup
 

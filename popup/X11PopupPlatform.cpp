@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
-#include "Compositing.h"
+#include "X11PopupPlatform.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QWidget>
-
-#ifdef NUVALET_HAVE_X11
 #if QT_VERSION_MAJOR == 5
 #include <QX11Info>
 #endif
@@ -18,13 +15,11 @@
 // After every Qt header: Xlib defines macros such as None and Bool.
 #include <X11/Xlib.h>
 #endif
-#endif
 
 namespace Tarkel::Nuvalet {
 
 namespace {
 
-#ifdef NUVALET_HAVE_X11
 template <typename Reply>
 using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -48,8 +43,18 @@ bool HasCompositingManager(xcb_connection_t* connection, int screen)
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-bool X11HasCompositingManager()
+} // namespace
+
+X11PopupPlatform::X11PopupPlatform(QObject* parent)
+    : PopupPlatform(parent)
+{ }
+
+X11PopupPlatform::~X11PopupPlatform() = default;
+
+bool X11PopupPlatform::BlendsTranslucentWindows() const
 {
+    // A question that cannot be asked counts as "no manager": an opaque popup is readable on
+    // every desktop, a translucent one only on those that composite.
 #if QT_VERSION_MAJOR == 5
     xcb_connection_t* connection = QX11Info::connection();
     return connection && HasCompositingManager(connection, QX11Info::appScreen());
@@ -60,31 +65,6 @@ bool X11HasCompositingManager()
         return false;
     return HasCompositingManager(x11->connection(), XDefaultScreen(x11->display()));
 #endif
-}
-#endif
-
-} // namespace
-
-bool BlendsTranslucentWindows()
-{
-    // On X11 a question that cannot be asked counts as "no manager": an opaque popup is
-    // readable on every desktop, a translucent one only on those that composite.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return true;
-#ifdef NUVALET_HAVE_X11
-    return X11HasCompositingManager();
-#else
-    return false;
-#endif
-}
-
-void ApplyCompositingMode(QWidget* window)
-{
-    const bool translucent = BlendsTranslucentWindows();
-    window->setAttribute(Qt::WA_TranslucentBackground, translucent);
-    // Translucency also switched off the window's background; an opaque one paints it again.
-    window->setAttribute(Qt::WA_NoSystemBackground, translucent);
-    window->setAutoFillBackground(!translucent);
 }
 
 } // namespace Tarkel::Nuvalet
