@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "PopupTestFixture.h"
@@ -107,8 +108,8 @@ void PopupLifetimeTest::callbackDeletesThePopup_data()
         QTest::newRow(closing.name) << closing.close << closing.reason;
 }
 
-// The callback may delete the popup that calls it: the popup stays alive until it returns,
-// and nothing of the popup's is touched after it.
+// The callback may delete the popup that calls it: the callback stays alive until it
+// returns, and nothing of the popup's is touched after it.
 void PopupLifetimeTest::callbackDeletesThePopup()
 {
     QFETCH(Closing, closing);
@@ -122,7 +123,7 @@ void PopupLifetimeTest::callbackDeletesThePopup()
     fixture.driver.Step(SlideDuration);
     QVERIFY(window->isVisible());
 
-    // Captured by value: destroying the callback while it runs frees it under it.
+    // Captured by value: destroying the callback while it runs frees them under it.
     const auto reports = std::make_shared<Reasons>();
     popup->SetOnClosedCallback([=](NotificationPopup::CloseReason closedFor) {
         delete popup;
@@ -332,10 +333,12 @@ void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
         fixture.driver.Step(20);
         return seen;
     };
-    // In the offscreen 800x600 screen's corner the popup's columns run from 589 to 788; a
-    // slide moves its left edge between 589 and 788, by 100 after 500 ms, by 195 after 980.
-    const QVector<QRect> expected { QRect(788, 489, 0, 100), QRect(688, 489, 100, 100),
-        QRect(589, 489, 200, 100), QRect(688, 489, 100, 100), QRect(784, 489, 4, 100) };
+    // From the full rectangle's top-left corner: a slide moves the left edge between there
+    // and the last of its 200 columns, 199 on, by 99 after 500 ms and by 195 after 980 ms.
+    QVector<QRect> expected { QRect(199, 0, 0, 100), QRect(99, 0, 100, 100), QRect(0, 0, 200, 100),
+        QRect(99, 0, 100, 100), QRect(195, 0, 4, 100) };
+    for (QRect& geometry : expected)
+        geometry.translate(ExpectedPlacement::FullRectangle(ContentMinimum).topLeft());
     QCOMPARE(geometries([] {}), expected);
 
     if (!setWhileShown)
