@@ -13,7 +13,8 @@ PACKAGES="build-essential cmake pkg-config
 qtbase5-dev qtbase5-dev-tools qttools5-dev-tools
 qt6-base-dev qt6-base-dev-tools
 xvfb x11-utils xcompmgr libxcb1-dev libqt5x11extras5-dev
-binutils libbenchmark-dev valgrind dbus-daemon clang-format"
+binutils libbenchmark-dev valgrind dbus-daemon clang-format
+at-spi2-core python3-pyatspi"
 if [ "${1:-}" = windows ]; then
     PACKAGES="$PACKAGES
 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64

@@ -12,14 +12,11 @@
 #ifdef NUVALET_HAVE_QT_DBUS
 #include <QDBusConnection>
 #endif
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -33,12 +30,7 @@
 
 using ExpectedPlacement::AsShown;
 using PopupConstants::SlideDuration;
-using ScreenConstants::BottomTaskbar;
-using ScreenConstants::LeftTaskbar;
-using ScreenConstants::RightTaskbar;
-using ScreenConstants::Screen;
-using ScreenConstants::SettleTimeout;
-using ScreenConstants::TopTaskbar;
+using namespace ScreenConstants;
 
 namespace {
 
@@ -160,22 +152,17 @@ private Q_SLOTS:
     void alertsAssistiveTechnology();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
+    TestAnimationDriver driver;
 };
 
 void PopupPlacementTest::initTestCase()
 {
-    if (!WorkArea::IsAvailable())
-        QSKIP("needs an X server");
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
-    driver = std::make_unique<TestAnimationDriver>();
+    WorkArea::RequireTestScreen();
 }
 
 void PopupPlacementTest::cleanupTestCase()
 {
-    driver.reset();
-    if (WorkArea::IsAvailable())
-        QVERIFY(WorkArea::Set(Screen));
+    WorkArea::Restore();
 }
 
 void PopupPlacementTest::slide_data()
@@ -224,10 +211,10 @@ void PopupPlacementTest::slide()
         ? QPoint()
         : contentCollapsed + QPoint(grown.width(), grown.height());
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentShown, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(QPoint(0, 0), ContentMinimum), SettleTimeout);
@@ -236,11 +223,11 @@ void PopupPlacementTest::slide()
 
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     QVERIFY(t.window->isVisible());
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -271,15 +258,15 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     QVERIFY(WorkArea::Set(availableAtShow));
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(t.window->geometry() != full);
 
     QVERIFY(WorkArea::Set(availableAtHide));
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -309,14 +296,14 @@ void PopupPlacementTest::contentLargerThanMinimumIsCut()
     PopupUnderTest t(ContentMinimum);
     t.content->resize(contentSize);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
 
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(contentPosition, contentSize), SettleTimeout);
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QCOMPARE(t.content->size(), contentSize);
 }
 
@@ -335,7 +322,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
 
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
     // Activation arrives from the X server asynchronously: give it time to go wrong.
     QTest::qWait(100);
@@ -345,7 +332,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
     QVERIFY(!t.window->isActiveWindow());
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTest::qWait(50);
     QCOMPARE(QApplication::activeWindow(), &host);
     QCOMPARE(t.reasons.size(), 1);
@@ -369,9 +356,9 @@ void PopupPlacementTest::alertsAssistiveTechnology()
     const QAccessible::UpdateHandler previous
         = QAccessible::installUpdateHandler(RecordAccessibilityUpdate);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QAccessible::installUpdateHandler(previous);
 
     const auto alerts = std::count_if(accessibilityUpdates.cbegin(), accessibilityUpdates.cend(),
