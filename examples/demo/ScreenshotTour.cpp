@@ -72,6 +72,33 @@ bool WaitFor(Condition condition, int timeout = 5000)
     return true;
 }
 
+QStringList SetWorkAreaArguments(const QString& value)
+{
+    return { QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
+        QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"), value };
+}
+
+#ifdef Q_OS_WIN
+bool SetWorkAreaProperty(const QString& value)
+{
+    // Wine starts a Unix program by its path, and can neither wait for it nor read its output.
+    return QProcess::startDetached(QStringLiteral("/usr/bin/xprop"), SetWorkAreaArguments(value));
+}
+
+// Wine takes the work area from the root window's _NET_WORKAREA when its session starts and
+// again when the display is reset. Qt reads its screens again only on a WM_DISPLAYCHANGE
+// that reports another depth or size; a real one follows, so that later changes count too.
+void ReadWorkAreaAgain(HWND qtWindow)
+{
+    ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, CDS_RESET, nullptr);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, 0, 0);
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, WPARAM(depth),
+        MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+}
+#else
 bool RunXprop(const QStringList& arguments, QByteArray* output = nullptr)
 {
     QProcess xprop;
@@ -86,41 +113,29 @@ bool RunXprop(const QStringList& arguments, QByteArray* output = nullptr)
 
 bool SetWorkAreaProperty(const QString& value)
 {
-    const QStringList arguments { QStringLiteral("-root"), QStringLiteral("-f"),
-        QStringLiteral("_NET_WORKAREA"), QStringLiteral("32c"), QStringLiteral("-set"),
-        QStringLiteral("_NET_WORKAREA"), value };
-#ifdef Q_OS_WIN
-    // Wine starts a Unix program by its path, and cannot wait for it.
-    return QProcess::startDetached(QStringLiteral("/usr/bin/xprop"), arguments);
-#else
-    return RunXprop(arguments);
-#endif
+    return RunXprop(SetWorkAreaArguments(value));
 }
 
-// In device pixels, as _NET_WORKAREA holds them.
-QString WorkAreaValue(QScreen* screen, const QRect& area)
+// The original value, "" when the root window has none.
+QString ReadWorkArea()
 {
-    const qreal ratio = screen->devicePixelRatio();
-    return QStringLiteral("%1, %2, %3, %4")
-        .arg(qRound(area.x() * ratio))
-        .arg(qRound(area.y() * ratio))
-        .arg(qRound(area.width() * ratio))
-        .arg(qRound(area.height() * ratio));
+    QByteArray output;
+    if (!RunXprop(
+            { QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_WORKAREA") },
+            &output))
+        return QString();
+    const QString text = QString::fromLocal8Bit(output).trimmed();
+    const int equals = text.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : text.mid(equals + 1).trimmed();
 }
 
-#ifdef Q_OS_WIN
-// Wine takes the work area from the root window's _NET_WORKAREA when its session starts and
-// again when the display is reset. Qt reads its screens again only on a WM_DISPLAYCHANGE
-// that reports another depth or size; a real one follows, so that later changes count too.
-void ReadWorkAreaAgain(HWND qtWindow)
+void RestoreWorkArea(const QString& value)
 {
-    ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, CDS_RESET, nullptr);
-    SendMessageW(qtWindow, WM_DISPLAYCHANGE, 0, 0);
-    HDC screen = GetDC(nullptr);
-    const int depth = GetDeviceCaps(screen, BITSPIXEL);
-    ReleaseDC(nullptr, screen);
-    SendMessageW(qtWindow, WM_DISPLAYCHANGE, WPARAM(depth),
-        MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    if (value.isEmpty())
+        RunXprop({ QStringLiteral("-root"), QStringLiteral("-remove"),
+            QStringLiteral("_NET_WORKAREA") });
+    else
+        SetWorkAreaProperty(value);
 }
 #endif
 
@@ -130,7 +145,12 @@ void ReadWorkAreaAgain(HWND qtWindow)
 // differ by the scale factor (QT_SCALE_FACTOR).
 bool SetWorkArea(QScreen* screen, const QRect& area)
 {
-    if (!SetWorkAreaProperty(WorkAreaValue(screen, area)))
+    const qreal ratio = screen->devicePixelRatio();
+    if (!SetWorkAreaProperty(QStringLiteral("%1, %2, %3, %4")
+                                 .arg(qRound(area.x() * ratio))
+                                 .arg(qRound(area.y() * ratio))
+                                 .arg(qRound(area.width() * ratio))
+                                 .arg(qRound(area.height() * ratio))))
         return false;
 #ifdef Q_OS_WIN
     QWindow window;
@@ -144,34 +164,6 @@ bool SetWorkArea(QScreen* screen, const QRect& area)
     // Qt reads X events on another thread: wait until the screen reports the change.
     return WaitFor([screen, area] { return screen->availableGeometry() == area; });
 #endif
-}
-
-// The original value, "" when the root window has none.
-QString ReadWorkArea(QScreen* screen)
-{
-#ifdef Q_OS_WIN
-    // Wine cannot hand back a Unix program's output: what it read when its session started.
-    return WorkAreaValue(screen, screen->availableGeometry());
-#else
-    Q_UNUSED(screen)
-    QByteArray output;
-    if (!RunXprop(
-            { QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_WORKAREA") },
-            &output))
-        return QString();
-    const QString text = QString::fromLocal8Bit(output).trimmed();
-    const int equals = text.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : text.mid(equals + 1).trimmed();
-#endif
-}
-
-void RestoreWorkArea(const QString& value)
-{
-    if (value.isEmpty())
-        RunXprop({ QStringLiteral("-root"), QStringLiteral("-remove"),
-            QStringLiteral("_NET_WORKAREA") });
-    else
-        SetWorkAreaProperty(value);
 }
 
 // The screen once the slide has ended: two grabs in a row that agree, so that a busy
@@ -240,7 +232,12 @@ int ScreenshotTour::Run(const QString& directory)
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect full = screen->geometry();
-    const QString originalWorkArea = ReadWorkArea(screen);
+#ifdef Q_OS_WIN
+    // What wine read when its session started.
+    const QRect originalArea = screen->availableGeometry();
+#else
+    const QString originalWorkArea = ReadWorkArea();
+#endif
 
     ScreenshotBackdrop backdrop(screen);
     backdrop.show();
@@ -316,7 +313,13 @@ int ScreenshotTour::Run(const QString& directory)
         }
     }
 
+#ifdef Q_OS_WIN
+    // Read by wine again, so that the next program of its session finds what the root window
+    // holds.
+    SetWorkArea(screen, originalArea);
+#else
     RestoreWorkArea(originalWorkArea);
+#endif
 
     for (const QString& path : std::as_const(written))
         out << path << Qt::endl;
