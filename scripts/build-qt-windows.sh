@@ -48,8 +48,8 @@ if [ -z "$(apt-cache showsrc qtbase-opensource-src 2>/dev/null)" ]; then
 fi
 
 WORK=$(mktemp -d "${TMPDIR:-/var/tmp}/nuvalet-qt-windows.XXXXXX")
-# apt downloads as its own user, which must be able to enter the folder.
-chmod 755 "$WORK"
+# apt downloads as its own user where that user may write.
+chown _apt "$WORK" 2>/dev/null || true
 trap 'rm -rf "$WORK"' EXIT
 trap 'exit 130' INT TERM
 start=$(date +%s)
