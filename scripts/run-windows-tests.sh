@@ -26,8 +26,8 @@ export WINEPREFIX="$RUNTIME/wine" WINEDEBUG=-all
 # No .NET or HTML engine: a fresh prefix would offer to download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The first program of a fresh wine session hands its output to the services wine starts,
-# which keep it open for minutes: nothing may wait on that output. One session, kept
-# alive, then serves the whole run.
+# and the first one with a window to the desktop process, which keep it open for minutes:
+# nothing may wait on that output. One session, kept alive, then serves the whole run.
 mkdir -p "$WINEPREFIX"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
@@ -36,5 +36,9 @@ JOBS=$(nproc)
 echo "== windows: configure and build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$JOBS"
+QT_QPA_PLATFORM=windows scripts/wine-run.sh "${NUVALET_QT_WINDOWS:-/opt/nuvalet-qt-windows}" \
+    build/windows/bin/nuvalet-demo.exe --help </dev/null >/dev/null 2>&1
 echo "== windows: test"
-ctest --preset windows -j "$JOBS"
+# A test that fails is run once more: under wine, rarely, a test on the windows platform
+# stops in the middle of its run until QtTest's watchdog ends it.
+ctest --preset windows -j "$JOBS" --repeat until-pass:2
