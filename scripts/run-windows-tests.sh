@@ -36,8 +36,9 @@ JOBS=$(nproc)
 echo "== windows: configure and build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$JOBS"
+# A test program that only lists its test functions, on the windows platform.
 QT_QPA_PLATFORM=windows scripts/wine-run.sh "${NUVALET_QT_WINDOWS:-/opt/nuvalet-qt-windows}" \
-    build/windows/bin/nuvalet-demo.exe --help </dev/null >/dev/null 2>&1
+    build/windows/bin/tst_win32window.exe -functions </dev/null >/dev/null 2>&1 || true
 echo "== windows: test"
 # A test that fails is run once more: under wine, rarely, a test on the windows platform
 # stops in the middle of its run until QtTest's watchdog ends it.
