@@ -2,12 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "WaylandPopupPlatform.h"
 
-#include <LayerShellQt/Window>
-
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
+#include <LayerShellQt/Window>
 #include <cstring>
 #include <wayland-client.h>
 
@@ -15,8 +14,8 @@ namespace Tarkel::Nuvalet {
 
 namespace {
 
-void AnnounceGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/,
-    const char* interface, uint32_t /*version*/)
+void AnnounceGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/, const char* interface,
+    uint32_t /*version*/)
 {
     if (std::strcmp(interface, "zwlr_layer_shell_v1") == 0)
         *static_cast<bool*>(data) = true;
@@ -72,8 +71,7 @@ void WaylandPopupPlatform::PrepareWindow(QWidget* window)
     LayerShellQt::Window* layer = LayerShellQt::Window::get(window->windowHandle());
     layer->setScope(QStringLiteral("notifications"));
     layer->setLayer(LayerShellQt::Window::LayerTop);
-    layer->setAnchors(
-        LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorBottom)
+    layer->setAnchors(LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorBottom)
         | LayerShellQt::Window::AnchorRight);
     // Zero: the compositor keeps the popup clear of the bars' zones and reserves none for it.
     layer->setExclusiveZone(0);

@@ -44,7 +44,8 @@ start_wayland_session() {
     _waybar=""
     if [ -n "$_edge" ] && [ "$_compositor" != sway ]; then
         write_waybar_config "$_edge" "$WAYLAND_SESSION_DIR"
-        _waybar="waybar -c $WAYLAND_SESSION_DIR/waybar.json -s $WAYLAND_SESSION_DIR/waybar.css"
+        # waybar will not start without a session bus.
+        _waybar="dbus-run-session waybar -c $WAYLAND_SESSION_DIR/waybar.json -s $WAYLAND_SESSION_DIR/waybar.css"
     fi
     case $_compositor in
         sway)
