@@ -103,10 +103,12 @@ mount_in_root /dev/pts --bind /dev/pts
 mount_in_root /dev/shm -t tmpfs -o mode=1777 tmpfs
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf" 2>/dev/null || true
 
-# The checkout, with a build/ of the root's own over its build/.
-mkdir -p "$CHECKOUT/build" "$ROOT/var/lib/nuvalet/build"
+# The checkout, with a build/ of the root's own over its build/, one for each checkout: all
+# are /nuvalet inside, and two runs side by side must not build into the same folder.
+BUILD=$ROOT/var/lib/nuvalet/$(printf '%s' "$CHECKOUT" | tr -c 'A-Za-z0-9._-' '_')
+mkdir -p "$CHECKOUT/build" "$BUILD"
 mount_in_root /nuvalet --bind "$CHECKOUT"
-mount_in_root /nuvalet/build --bind "$ROOT/var/lib/nuvalet/build"
+mount_in_root /nuvalet/build --bind "$BUILD"
 
 wanted=$(cat scripts/install-deps.sh; echo "$EXTRA_PACKAGES")
 if [ "$(cat "$ROOT/.nuvalet-packages" 2>/dev/null)" != "$wanted" ]; then

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
 
@@ -25,10 +27,11 @@
 #include <xcb/xcb.h>
 
 using namespace Tarkel::Nuvalet;
+using PopupConstants::SlideDuration;
+using ScreenConstants::Screen;
 
 namespace {
 
-const QRect Screen(0, 0, 1920, 1080);
 // Neither black, which a translucent window shows without a compositor, nor a palette colour.
 const QColor Backdrop(0x2e, 0x8b, 0x57);
 constexpr int SettleTimeout = 5000;
@@ -221,7 +224,7 @@ tst_Compositing::Shown tst_Compositing::ShowStandardPopup()
         return shown;
     shown.window = windows.first();
     shown.title = shown.window->findChild<QLabel*>(QStringLiteral("title"));
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     return shown;
 }
 
@@ -264,17 +267,17 @@ void tst_Compositing::shownWindowKeepsItsMode()
     QWidget* window = label->parentWidget();
 
     popup.SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!window->testAttribute(Qt::WA_TranslucentBackground));
     popup.SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!window->isVisible());
 
     Compositor compositor(*selection);
     QVERIFY2(compositor.running, "xcompmgr did not start");
     popup.SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!window->testAttribute(Qt::WA_TranslucentBackground));
     QString seen;

@@ -2,15 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
-#include "TestAnimationDriver.h"
-#include "WarningRecorder.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -38,12 +36,6 @@ bool IsSlidingOut(const QWidget* window)
 {
     const auto slides = RunningSlides(window);
     return slides.size() == 1 && slides.first()->endValue().toRect().isEmpty();
-}
-
-void MovePointerAway()
-{
-    QCursor::setPos(0, 0);
-    QCoreApplication::processEvents();
 }
 
 class PopupTranslator : public QTranslator
@@ -119,34 +111,27 @@ private Q_SLOTS:
     void contentIsAccessibleThroughPopup();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
-    std::unique_ptr<WarningRecorder> recorder;
+    std::unique_ptr<PopupTestFixture> fixture;
 };
 
 void NotificationPopupTest::initTestCase()
 {
-    recorder = std::make_unique<WarningRecorder>();
-    driver = std::make_unique<TestAnimationDriver>();
+    fixture = std::make_unique<PopupTestFixture>();
 }
 
 void NotificationPopupTest::cleanupTestCase()
 {
-    driver.reset();
-    recorder.reset();
+    fixture.reset();
 }
 
 void NotificationPopupTest::init()
 {
-    // A popup appearing under the pointer would pause its own countdown.
-    MovePointerAway();
-    recorder->Clear();
+    fixture->Init();
 }
 
 void NotificationPopupTest::cleanup()
 {
-    QVERIFY(PopupLookup::Windows().isEmpty());
-    QVERIFY2(
-        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
+    fixture->VerifyNothingLeft();
 }
 
 void NotificationPopupTest::form()
@@ -241,7 +226,7 @@ void NotificationPopupTest::closeReason()
     if (trigger == Trigger::AutoHide)
         t.popup->SetAutoHideTimeout(100);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(t.window->isVisible());
 
     switch (trigger) {
@@ -256,28 +241,28 @@ void NotificationPopupTest::closeReason()
         break;
     case Trigger::SmoothShowAfterContentClosed:
         t.content->close();
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedByUser });
         t.reasons.clear();
         t.popup->SmoothShow();
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         t.popup->SmoothHide();
         break;
     }
 
     QVERIFY(IsSlidingOut(t.window));
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.content->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { expected });
     // Shown again next time without the host having to undo the content's close.
     QVERIFY(!t.content->isHidden());
 
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -285,19 +270,19 @@ void NotificationPopupTest::reportsOncePerHide()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
     for (int hides = 1; hides <= 3; ++hides) {
         t.popup->SmoothShow();
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         t.popup->SmoothHide();
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         QCOMPARE(t.reasons.size(), hides);
 
         t.popup->SmoothHide();
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         QVERIFY(!t.window->isVisible());
         QCOMPARE(t.reasons.size(), hides);
     }
@@ -309,17 +294,17 @@ void NotificationPopupTest::closedBySystemReportsNothing()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
     QVERIFY(t.window->close());
     QVERIFY(!t.window->isVisible());
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
 
     // Shown again, the popup reports its next hide as usual.
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -338,9 +323,9 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     Reasons newReasons;
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
 
     if (replace) {
         t.popup->SetOnClosedCallback(
@@ -348,7 +333,7 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     } else {
         t.popup->SetOnClosedCallback({});
     }
-    driver->Step(SlideDuration / 2 + 100);
+    fixture->driver.Step(SlideDuration / 2 + 100);
 
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
@@ -380,10 +365,10 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
     if (!duringSlideIn) {
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         t.popup->SmoothHide();
     }
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
     QVERIFY(t.window->geometry().width() < ContentMinimum.width());
 
     if (contentCloses)
@@ -393,15 +378,15 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     QCOMPARE(t.window->geometry().size(), ContentMinimum);
     QVERIFY(IsSlidingOut(t.window));
 
-    driver->Step(SlideDuration - 100);
+    fixture->driver.Step(SlideDuration - 100);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
-    driver->Step(200);
+    fixture->driver.Step(200);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { expected });
 
-    driver->Step(2 * SlideDuration);
+    fixture->driver.Step(2 * SlideDuration);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -409,23 +394,23 @@ void NotificationPopupTest::smoothShowDuringSlideOutCancelsIt()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     const QRect full = t.window->geometry();
     t.popup->SmoothHide();
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
 
     t.popup->SmoothShow();
     QVERIFY(t.window->geometry().isEmpty());
     QCOMPARE(RunningSlides(t.window).size(), 1);
     QVERIFY(!IsSlidingOut(t.window));
 
-    driver->Step(2 * SlideDuration);
+    fixture->driver.Step(2 * SlideDuration);
     QVERIFY(t.window->isVisible());
     QCOMPARE(t.window->geometry(), full);
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -435,7 +420,7 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(200);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     const QRect full = t.window->geometry();
     QTest::qWait(120);
 
@@ -443,14 +428,14 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     t.popup->SmoothShow();
     QCOMPARE(t.content->pos(), QPoint(0, 0));
     QVERIFY(t.window->geometry().isEmpty());
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QCOMPARE(t.window->geometry(), full);
 
     // The first countdown would have ended by now.
     QTest::qWait(120);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -475,7 +460,7 @@ void NotificationPopupTest::countdownStartsAtSmoothShow()
     // The slide-in is not stepped: the countdown runs alongside it.
     t.popup->SmoothShow();
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -485,9 +470,9 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(150);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
     const QRect halfway = t.window->geometry();
     const QPointer<QVariantAnimation> slideOut = RunningSlides(t.window).value(0);
     QVERIFY(slideOut);
@@ -496,7 +481,7 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     QTest::qWait(250);
     QCOMPARE(RunningSlides(t.window), QList<QVariantAnimation*> { slideOut.data() });
     QCOMPARE(t.window->geometry(), halfway);
-    driver->Step(SlideDuration / 2);
+    fixture->driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -524,7 +509,7 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(initial);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QTest::qWait(50);
 
     t.popup->SetAutoHideTimeout(changed);
@@ -533,7 +518,7 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
         QVERIFY(RunningSlides(t.window).isEmpty());
     }
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), slidesOutWithin);
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -552,9 +537,9 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(timeout);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QTest::mouseMove(t.window);
-    MovePointerAway();
+    PopupTestFixture::MovePointerAway();
 
     QTest::qWait(300);
     QVERIFY(t.window->isVisible());
@@ -562,7 +547,7 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -571,7 +556,7 @@ void NotificationPopupTest::hoverPausesCountdown()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(300);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QTest::qWait(150);
 
     QTest::mouseMove(t.window);
@@ -579,11 +564,11 @@ void NotificationPopupTest::hoverPausesCountdown()
     QVERIFY(RunningSlides(t.window).isEmpty());
 
     // Leaving counts the full timeout again, not what was left of it.
-    MovePointerAway();
+    PopupTestFixture::MovePointerAway();
     QTest::qWait(200);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -611,11 +596,11 @@ void NotificationPopupTest::destruction()
     if (state != State::Hidden) {
         t.popup->SetAutoHideTimeout(150);
         t.popup->SmoothShow();
-        driver->Step(state == State::SlidingIn ? SlideDuration / 2 : SlideDuration);
+        fixture->driver.Step(state == State::SlidingIn ? SlideDuration / 2 : SlideDuration);
     }
     if (state == State::SlidingOut) {
         t.popup->SmoothHide();
-        driver->Step(SlideDuration / 2);
+        fixture->driver.Step(SlideDuration / 2);
     }
     QPointer<QVariantAnimation> slide = RunningSlides(t.window).value(0);
     QCOMPARE(slide.isNull(), state == State::Hidden || state == State::Shown);
@@ -634,7 +619,7 @@ void NotificationPopupTest::destruction()
 
     // Neither a countdown nor a slide may come back to the destroyed popup.
     QTest::qWait(200);
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
     if (!ownsWidget) {
         t.content->show();
@@ -664,12 +649,12 @@ void NotificationPopupTest::nullContent()
         popup.SetAutoHideTimeout(50);
 
         popup.SmoothShow();
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
         QTest::qWait(100);
         popup.SmoothHide();
         popup.SmoothShow();
-        driver->Step(SlideDuration);
+        fixture->driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
     }
     QCOMPARE(reports, 0);
@@ -682,7 +667,7 @@ void NotificationPopupTest::contentIsAccessibleThroughPopup()
     content->setMinimumSize(ContentMinimum);
     NotificationPopup popup(content, true);
     popup.SmoothShow();
-    driver->Step(SlideDuration);
+    fixture->driver.Step(SlideDuration);
 
     QAccessibleInterface* popupInterface
         = QAccessible::queryAccessibleInterface(content->parentWidget());

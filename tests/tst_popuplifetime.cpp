@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
-#include "TestAnimationDriver.h"
-#include "WarningRecorder.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +18,7 @@
 // What a host does to a popup from outside the popup's own rules: changing it from its
 // on-closed callback, content that goes away under it, style sheets meant for other frames.
 
+using PopupConstants::SlideDuration;
 using Tarkel::Nuvalet::NotificationPopup;
 using Reasons = QVector<NotificationPopup::CloseReason>;
 
@@ -77,36 +77,29 @@ private Q_SLOTS:
 private:
     void Close(Closing closing, NotificationPopup* popup, QWidget* content);
 
-    std::unique_ptr<TestAnimationDriver> driver;
-    std::unique_ptr<WarningRecorder> recorder;
+    std::unique_ptr<PopupTestFixture> fixture;
 };
 
 void PopupLifetimeTest::initTestCase()
 {
-    recorder = std::make_unique<WarningRecorder>();
-    driver = std::make_unique<TestAnimationDriver>();
+    fixture = std::make_unique<PopupTestFixture>();
 }
 
 void PopupLifetimeTest::cleanupTestCase()
 {
-    driver.reset();
-    recorder.reset();
+    fixture.reset();
 }
 
 void PopupLifetimeTest::init()
 {
-    // A popup appearing under the pointer would pause its own countdown.
-    QCursor::setPos(0, 0);
-    recorder->Clear();
+    fixture->Init();
 }
 
 void PopupLifetimeTest::cleanup()
 {
     qApp->setStyleSheet(QString());
     TestAnimationDriver::FlushPostedEvents();
-    QVERIFY(PopupLookup::Windows().isEmpty());
-    QVERIFY2(
-        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
+    fixture->VerifyNothingLeft();
 }
 
 void PopupLifetimeTest::Close(Closing closing, NotificationPopup* popup, QWidget* content)
@@ -164,7 +157,7 @@ void PopupLifetimeTest::callbackChangesThePopup()
     QWidget* content = t.content;
     const QPointer<QWidget> window = t.window;
     popup->SmoothShow();
-    driver->Step(1000);
+    fixture->driver.Step(SlideDuration);
     QVERIFY(window->isVisible());
 
     // Captured by value: destroying the callback while it runs frees them under it.
@@ -193,7 +186,7 @@ void PopupLifetimeTest::callbackChangesThePopup()
     });
 
     Close(closing, popup, content);
-    QVERIFY(driver->StepUntil([&] { return !reports->isEmpty(); }));
+    QVERIFY(fixture->driver.StepUntil([&] { return !reports->isEmpty(); }));
     const auto reason = closing == Closing::ContentCloses ? NotificationPopup::ClosedByUser
                                                           : NotificationPopup::ClosedAutomatically;
     QCOMPARE(*reports, Reasons { reason });
@@ -206,19 +199,19 @@ void PopupLifetimeTest::callbackChangesThePopup()
     case FromCallback::ClearCallback:
         QVERIFY(!window->isVisible());
         popup->SmoothShow();
-        driver->Step(1000);
+        fixture->driver.Step(SlideDuration);
         popup->SmoothHide();
-        driver->Step(1000);
+        fixture->driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
         QCOMPARE(*laterReports, change == FromCallback::ReplaceCallback ? 1 : 0);
         break;
     case FromCallback::ShowAgain:
         // Like any later SmoothShow: slides in with its content, counts down, hides, reports.
         QVERIFY(window->isVisible());
-        driver->Step(1000);
+        fixture->driver.Step(SlideDuration);
         QCOMPARE(window->size(), ContentMinimum);
         QVERIFY(content->isVisible());
-        QVERIFY(driver->StepUntil([&] { return !window->isVisible(); }));
+        QVERIFY(fixture->driver.StepUntil([&] { return !window->isVisible(); }));
         QCOMPARE(*reports, (Reasons { reason, NotificationPopup::ClosedAutomatically }));
         break;
     }
@@ -266,7 +259,7 @@ void PopupLifetimeTest::contentGoesAway()
         content->setAttribute(Qt::WA_DeleteOnClose);
     if (shown) {
         popup->SmoothShow();
-        driver->Step(1000);
+        fixture->driver.Step(SlideDuration);
         QVERIFY(window->isVisible());
     }
 
@@ -289,9 +282,9 @@ void PopupLifetimeTest::contentGoesAway()
 
     // A popup without content never shows again and reports nothing more.
     popup->SmoothShow();
-    driver->Step(2000);
+    fixture->driver.Step(2 * SlideDuration);
     popup->SmoothHide();
-    driver->Step(2000);
+    fixture->driver.Step(2 * SlideDuration);
     QVERIFY(!window->isVisible());
     QCOMPARE(reports, expected);
 }
@@ -324,17 +317,17 @@ void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
         QVector<QRect> seen;
         popup.SmoothShow();
         seen << window->geometry();
-        driver->Step(500);
+        fixture->driver.Step(SlideDuration / 2);
         seen << window->geometry();
-        driver->Step(500);
+        fixture->driver.Step(SlideDuration / 2);
         whileShown();
         seen << window->geometry();
         popup.SmoothHide();
-        driver->Step(500);
+        fixture->driver.Step(SlideDuration / 2);
         seen << window->geometry();
-        driver->Step(480);
+        fixture->driver.Step(SlideDuration / 2 - 20);
         seen << window->geometry();
-        driver->Step(20);
+        fixture->driver.Step(20);
         return seen;
     };
     const QVector<QRect> expected = geometries([] {});

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "ExpectedPlacement.h"
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "PopupUnderTest.h"
+#include "ScreenConstants.h"
 #include "ScreenPlacement.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
@@ -22,6 +24,13 @@
 // Several popups on the screen at once, on a real X server whose work area plays the taskbar.
 
 using ExpectedPlacement::FreeRowsBetween;
+using PopupConstants::SlideDuration;
+using ScreenConstants::BottomTaskbar;
+using ScreenConstants::LeftTaskbar;
+using ScreenConstants::RightTaskbar;
+using ScreenConstants::Screen;
+using ScreenConstants::SettleTimeout;
+using ScreenConstants::TopTaskbar;
 using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::IPresenter;
@@ -31,14 +40,6 @@ using Tarkel::Nuvalet::StackedRectangle;
 using Tarkel::Nuvalet::Presenter::Factory;
 
 namespace {
-
-const QRect Screen(0, 0, 1920, 1080);
-const QRect BottomTaskbar(0, 0, 1920, 1040);
-const QRect TopTaskbar(0, 40, 1920, 1040);
-const QRect LeftTaskbar(60, 0, 1860, 1080);
-const QRect RightTaskbar(0, 0, 1860, 1080);
-// The X server confirms geometries later; compare once it has caught up.
-constexpr int SettleTimeout = 1000;
 
 QRect Place(const QRect& available, const QSize& size, int offset)
 {
@@ -122,7 +123,7 @@ void PopupStackingTest::stack()
             CollapsedRectangle(full, DetectTaskbarEdge(areas)), SettleTimeout);
         driver->Step(400);
     }
-    driver->Step(1000);
+    driver->Step(SlideDuration);
 
     QCOMPARE(popups.front()->window->geometry(), first);
     for (size_t i = 0; i < popups.size(); ++i) {
@@ -140,7 +141,7 @@ void PopupStackingTest::stack()
 
     // Each slides out into its own collapsed rectangle, and the others stay where they are.
     popups.at(1)->popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!popups.at(1)->window->isVisible());
     QCOMPARE(popups.at(0)->window->geometry(), first);
     QCOMPARE(popups.at(2)->window->geometry(), Place(available, sizes.at(2), offsets.at(2)));
@@ -172,14 +173,14 @@ void PopupStackingTest::nextPopupTakesTheGap()
         popups.push_back(std::make_unique<PopupUnderTest>(size));
         popups.back()->popup->SmoothShow();
     }
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     popups.front()->popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(!popups.front()->window->isVisible());
 
     PopupUnderTest later(next);
     later.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         later.window->geometry(), Place(available, next, offset), SettleTimeout);
     // The ones above never moved.
@@ -199,23 +200,23 @@ void PopupStackingTest::showingAgainKeepsAFreePlace()
     lowest.popup->SmoothShow();
     middle.popup->SmoothShow();
     upper.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     middle.popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
 
     upper.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         upper.window->geometry(), Place(BottomTaskbar, size, 320), SettleTimeout);
     middle.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         middle.window->geometry(), Place(BottomTaskbar, size, 160), SettleTimeout);
 
     // The middle one's content grows into the upper one's place, which is no longer free.
     middle.content->setMinimumSize(350, 250);
     upper.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(
         upper.window->geometry(), Place(BottomTaskbar, size, 420), SettleTimeout);
 }
@@ -229,7 +230,7 @@ void PopupStackingTest::stackFollowsMovedTaskbar()
     PopupUnderTest upper(size);
     lower.popup->SmoothShow();
     upper.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 719, 350, 150), SettleTimeout);
 
     QVERIFY(WorkArea::Set(TopTaskbar));
@@ -237,9 +238,9 @@ void PopupStackingTest::stackFollowsMovedTaskbar()
     upper.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(lower.window->geometry(), QRect(1559, 50, 350, 150), SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 210, 350, 150), SettleTimeout);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 210, 350, 75), SettleTimeout);
-    driver->Step(500);
+    driver->Step(SlideDuration / 2);
     QVERIFY(!lower.window->isVisible());
     QVERIFY(!upper.window->isVisible());
 }
@@ -276,11 +277,11 @@ void PopupStackingTest::replacementTakesTheFreedPlace()
     const auto fourth = std::make_shared<FakeNotification>(QStringLiteral("fourth"), QString());
     downloads->Show(first);
     mail->Show(second);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(second)->geometry(), above, SettleTimeout);
 
     downloads->Show(third);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(third)->geometry(), lowest, SettleTimeout);
 
     third->onLaunch = [&] {
@@ -288,7 +289,7 @@ void PopupStackingTest::replacementTakesTheFreedPlace()
     };
     QTest::mouseClick(
         PopupLookup::LaunchButton(PopupLookup::Content(windowOf(third))), Qt::LeftButton);
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(fourth)->geometry(), lowest, SettleTimeout);
     QCOMPARE(windowOf(second)->geometry(), above);
 

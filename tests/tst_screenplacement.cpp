@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "ExpectedPlacement.h"
+#include "ScreenConstants.h"
 #include "ScreenPlacement.h"
 
 #include <QRect>
 #include <QTest>
 
 using ExpectedPlacement::FreeRowsBetween;
+using ScreenConstants::BottomTaskbar;
+using ScreenConstants::LeftTaskbar;
+using ScreenConstants::RightTaskbar;
+using ScreenConstants::Screen;
+using ScreenConstants::TopTaskbar;
 using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::CornerPosition;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
@@ -22,13 +28,7 @@ Q_DECLARE_METATYPE(TaskbarEdge)
 
 namespace {
 
-const QRect Screen(0, 0, 1920, 1080);
 const QSize Popup(350, 150);
-
-const QRect BottomTaskbar(0, 0, 1920, 1040);
-const QRect TopTaskbar(0, 40, 1920, 1040);
-const QRect LeftTaskbar(60, 0, 1860, 1080);
-const QRect RightTaskbar(0, 0, 1860, 1080);
 
 /** Shows popups of @p sizes one after the other: the offset each one takes. */
 QVector<int> Stack(const ScreenAreas& areas, const QVector<QSize>& sizes, QVector<QRect>* places)

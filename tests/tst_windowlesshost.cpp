@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "TestAnimationDriver.h"
 
@@ -21,6 +22,7 @@
 // Tray applications and helper processes show no window of their own: nothing the library
 // shows or closes may count as their last window and quit them.
 
+using PopupConstants::SlideDuration;
 using Tarkel::Nuvalet::IPresenter;
 using Tarkel::Nuvalet::NotificationPopup;
 using Tarkel::Nuvalet::Presenter::Factory;
@@ -184,14 +186,14 @@ void WindowlessHostTest::actionDoesNotQuit()
 
     const int closed = LastWindowsClosedDuring([&] {
         presenter->Show(notification);
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         const QWidgetList windows = PopupLookup::Windows();
         QCOMPARE(windows.size(), 1);
         popup = windows.first();
         QAbstractButton* button = ButtonFor(popup, action);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
-        driver->Step(2000);
+        driver->Step(2 * SlideDuration);
         TestAnimationDriver::FlushPostedEvents();
     });
     QVERIFY(actionRan);
@@ -211,13 +213,13 @@ void WindowlessHostTest::ownContentDoesNotQuit()
 
     const int closed = LastWindowsClosedDuring([&] {
         popup->SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         popup->SmoothHide();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QVERIFY(!window->isVisible());
         content->close();
         popup->SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         window->close();
         TestAnimationDriver::FlushPostedEvents();
     });
