@@ -13,7 +13,7 @@
 # waybar on labwc. Clients run as that user too, on Qt's wayland platform.
 
 WAYLAND_SESSION_USER=nuvalet
-WAYLAND_BAR_COLOR="#c03060"
+WAYLAND_BAR_COLOR="#1d2330"
 WAYLAND_BAR_THICKNESS=30
 WAYLAND_SESSION_PID=""
 
