@@ -3,10 +3,11 @@
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Runs the Wayland test of a Qt 6 build in headless compositors, one session per bar: sway with
 # swaybar at the bottom and at the top, labwc with waybar at the right and at the left (layer
-# surfaces), and weston (no layer shell: popups of the host's window). Needs the compositors
+# surfaces), and weston (no layer shell: popups of the host's window); then the demo's
+# scripted mode under sway, which must write all its pictures. Needs the compositors
 # and the ordinary user of the Debian 13 root; CI runs it there after the Qt 6 build:
 #   scripts/debian13-root.sh scripts/wayland-tests.sh [SESSION...]
-# SESSION: sway-bottom, sway-top, labwc-right, labwc-left or weston (default: all).
+# SESSION: sway-bottom, sway-top, labwc-right, labwc-left, weston or demo (default: all).
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -24,13 +25,17 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 failed=""
-SELECTED=${*:-sway-bottom sway-top labwc-right labwc-left weston}
+SELECTED=${*:-sway-bottom sway-top labwc-right labwc-left weston demo}
+selected() {
+    case " $SELECTED " in
+        *" $1 "*) return 0 ;;
+        *) return 1 ;;
+    esac
+}
+
 run_session() {
     _name=$1
-    case " $SELECTED " in
-        *" $_name "*) ;;
-        *) return 0 ;;
-    esac
+    selected "$_name" || return 0
     _compositor=$2
     _edge=$3
     _expected=$4
@@ -55,6 +60,19 @@ run_session sway-top sway top layer-shell
 run_session labwc-right labwc right layer-shell
 run_session labwc-left labwc left layer-shell
 run_session weston weston "" transient
+
+if selected demo; then
+    echo "== wayland: demo"
+    _dir=$SESSIONS/demo
+    mkdir -p "$_dir/shots"
+    chown "$WAYLAND_SESSION_USER" "$_dir/shots"
+    if ! start_wayland_session "$_dir" sway bottom ||
+        ! run_in_wayland_session "$(pwd)/build/qt6/examples/demo/nuvalet-demo" \
+            --screenshots "$_dir/shots"; then
+        failed="$failed demo"
+    fi
+    stop_wayland_session
+fi
 
 if [ -n "$failed" ]; then
     echo "wayland-tests: failed in:$failed" >&2
