@@ -258,19 +258,18 @@ void ScreenPlacementTest::cornerMargins_data()
 {
     QTest::addColumn<QRect>("output");
     QTest::addColumn<QRect>("place");
-    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("bottom");
 
     const QRect output(0, 0, 1280, 800);
     const QRect corner = FullRectangle(BottomCornerAreas(output), Popup);
-    QTest::newRow("in the corner") << output << corner << QMargins(0, 0, 10, 10);
-    QTest::newRow("stacked 160 up")
-        << output << corner.translated(0, -160) << QMargins(0, 0, 10, 170);
+    QTest::newRow("in the corner") << output << corner << 10 << 10;
+    QTest::newRow("stacked 160 up") << output << corner.translated(0, -160) << 10 << 170;
     QTest::newRow("halfway out of the bottom")
-        << output << corner.adjusted(0, 75, 0, 0) << QMargins(0, 0, 10, 10);
+        << output << corner.adjusted(0, 75, 0, 0) << 10 << 10;
+    const QRect second(1280, 0, 1920, 1080);
     QTest::newRow("on a second output")
-        << QRect(1280, 0, 1920, 1080)
-        << FullRectangle(BottomCornerAreas(QRect(1280, 0, 1920, 1080)), Popup)
-        << QMargins(0, 0, 10, 10);
+        << second << FullRectangle(BottomCornerAreas(second), Popup) << 10 << 10;
 }
 
 // A window anchored to the corner is placed by its margins: the corner's place is PopupMargin
@@ -279,8 +278,9 @@ void ScreenPlacementTest::cornerMargins()
 {
     QFETCH(QRect, output);
     QFETCH(QRect, place);
-    QFETCH(QMargins, margins);
-    QCOMPARE(CornerMargins(BottomCornerAreas(output), place), margins);
+    QFETCH(int, right);
+    QFETCH(int, bottom);
+    QCOMPARE(CornerMargins(BottomCornerAreas(output), place), QMargins(0, 0, right, bottom));
 }
 
 QTEST_GUILESS_MAIN(ScreenPlacementTest)
