@@ -63,15 +63,7 @@ run_session weston weston "" transient
 
 if selected demo; then
     echo "== wayland: demo"
-    _dir=$SESSIONS/demo
-    mkdir -p "$_dir/shots"
-    chown "$WAYLAND_SESSION_USER" "$_dir/shots"
-    if ! start_wayland_session "$_dir" sway bottom ||
-        ! run_in_wayland_session "$(pwd)/build/qt6/examples/demo/nuvalet-demo" \
-            --screenshots "$_dir/shots"; then
-        failed="$failed demo"
-    fi
-    stop_wayland_session
+    scripts/wayland-demo.sh "$SESSIONS/demo" || failed="$failed demo"
 fi
 
 if [ -n "$failed" ]; then

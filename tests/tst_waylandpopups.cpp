@@ -200,6 +200,7 @@ private Q_SLOTS:
     void placement();
     void stacked();
     void slideHalfway();
+    void shownAgain();
     void keysReachHost();
     void hostStaysToplevel();
     void windowlessHost();
@@ -399,6 +400,20 @@ void tst_WaylandPopups::slideHalfway()
     QCOMPARE(halfway.right(), full.right());
 }
 
+// Hidden, a window loses its surface; the next show makes another, which must be a layer
+// surface or popup again.
+void tst_WaylandPopups::shownAgain()
+{
+    QWidget* window = ShowPopup(QStringLiteral("own"));
+    QVERIFY(window);
+    QTRY_VERIFY(!PopupLookup::RunningSlide(window));
+    own->popup->SmoothHide();
+    QTRY_COMPARE(own->reasons.size(), 1);
+    own->popup->SmoothShow();
+    QCOMPARE(MeasurePopup(window, reference), ExpectedPlace(ContentSize));
+    VERIFY_HOST_KEEPS_FOCUS();
+}
+
 void tst_WaylandPopups::keysReachHost()
 {
     QVERIFY(ShowPopup(QStringLiteral("own")));
@@ -409,7 +424,7 @@ void tst_WaylandPopups::keysReachHost()
         QSKIP("no keyboard on the seat");
     // A keyboard appears on the seat with wtype, and the host binds it before the keys count.
     if (!RunTool(QStringLiteral("wtype"),
-            { QStringLiteral("-s"), QStringLiteral("500"), QStringLiteral("nuvalet") }))
+            { QStringLiteral("-s"), QStringLiteral("1000"), QStringLiteral("nuvalet") }))
         QSKIP("wtype needs a compositor with a virtual keyboard");
     QTRY_COMPARE(edit->text(), QStringLiteral("nuvalet"));
 }
