@@ -23,12 +23,11 @@ CHECKOUT=$(pwd)
 ROOT=${NUVALET_DEBIAN13_ROOT:-/var/tmp/nuvalet-debian13}
 
 # What the root holds beyond scripts/install-deps.sh: the Wayland platform and layer-shell-qt,
-# headless compositors, bars and their tools, and the session bus (waybar needs one) with the
-# accessibility bus.
+# headless compositors, bars and their tools, and the accessibility bus.
 EXTRA_PACKAGES="qt6-base-private-dev qt6-wayland qt6-wayland-dev liblayershellqtinterface-dev
 xauth libx11-dev libxcb-xfixes0-dev
 libwayland-dev sway labwc weston grim waybar wayland-utils wtype wlrctl fonts-dejavu-core
-dbus-daemon at-spi2-core python3-pyatspi"
+at-spi2-core python3-pyatspi"
 
 in_root() {
     chroot "$ROOT" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \

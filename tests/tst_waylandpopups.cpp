@@ -27,8 +27,9 @@
 
 // Popups as a compositor shows them, measured on its screenshots. scripts/wayland-tests.sh
 // runs this test in headless compositors and says what to expect: NUVALET_EXPECTED_PLATFORM
-// ("layer-shell" or "transient"), NUVALET_BAR_EDGE and NUVALET_BAR_COLOR (the bar it started,
-// if any) and NUVALET_SCREENSHOOTER ("grim", the default, or weston's "weston-screenshooter").
+// ("layer-shell" or "transient"), NUVALET_BAR_EDGE, NUVALET_BAR_THICKNESS and NUVALET_BAR_COLOR
+// (the bar it started, if any) and NUVALET_SCREENSHOOTER ("grim", the default, or weston's
+// "weston-screenshooter").
 
 using Tarkel::Nuvalet::BottomCornerAreas;
 using Tarkel::Nuvalet::FullRectangle;
@@ -45,15 +46,10 @@ const QColor ContentColor(0x20, 0xc0, 0x40);
 const QString FlexibleName = QStringLiteral("flexibleContent");
 constexpr QSize ContentSize(320, 90);
 
-QByteArray Environment(const char* name)
-{
-    return qgetenv(name);
-}
-
 QImage GrabScreen()
 {
     QProcess process;
-    if (Environment("NUVALET_SCREENSHOOTER") == "weston-screenshooter") {
+    if (qgetenv("NUVALET_SCREENSHOOTER") == "weston-screenshooter") {
         // It writes a file named by the second into its working folder.
         QTemporaryDir dir;
         process.setWorkingDirectory(dir.path());
@@ -235,7 +231,7 @@ void tst_WaylandPopups::initTestCase()
         QStringLiteral("#%1 { min-width: 300px; max-width: 300px; min-height: 100px;"
                        " max-height: 100px; background: %2; }")
             .arg(FlexibleName, ContentColor.name()));
-    layerShell = Environment("NUVALET_EXPECTED_PLATFORM") == "layer-shell";
+    layerShell = qgetenv("NUVALET_EXPECTED_PLATFORM") == "layer-shell";
     QCOMPARE(PopupPlatform::Instance()->metaObject()->className(),
         layerShell ? "Tarkel::Nuvalet::WaylandPopupPlatform"
                    : "Tarkel::Nuvalet::TransientPopupPlatform");
@@ -251,8 +247,8 @@ void tst_WaylandPopups::initTestCase()
     const QImage screen = GrabScreen();
     QVERIFY(!screen.isNull());
     // The bar is where it was put, and as thick: the popups are measured against its zone.
-    const QByteArray edge = Environment("NUVALET_BAR_EDGE");
-    const int thickness = Environment("NUVALET_BAR_THICKNESS").toInt();
+    const QByteArray edge = qgetenv("NUVALET_BAR_EDGE");
+    const int thickness = qgetenv("NUVALET_BAR_THICKNESS").toInt();
     QMargins bar;
     if (edge == "top")
         bar.setTop(thickness);
@@ -262,7 +258,7 @@ void tst_WaylandPopups::initTestCase()
         bar.setLeft(thickness);
     else if (edge == "right")
         bar.setRight(thickness);
-    barFree = BarFreeArea(screen, QColor(QString::fromLatin1(Environment("NUVALET_BAR_COLOR"))));
+    barFree = BarFreeArea(screen, QColor(QString::fromLatin1(qgetenv("NUVALET_BAR_COLOR"))));
     QCOMPARE(barFree, screen.rect().marginsRemoved(bar));
 }
 
@@ -431,7 +427,7 @@ void tst_WaylandPopups::keysReachHost()
 
 void tst_WaylandPopups::hostStaysToplevel()
 {
-    if (Environment("SWAYSOCK").isEmpty())
+    if (qgetenv("SWAYSOCK").isEmpty())
         QSKIP("sway's tree only");
     QWidget* window = ShowPopup(QStringLiteral("own"));
     QVERIFY(window);
