@@ -81,6 +81,7 @@ public:
     void StartAnimation(bool showing, const std::function<void()>& onFinished);
     void RetargetSlide();
 
+    static void TakeOffScreen(NotificationPopup* popup);
     static void HideAndDeleteLater(NotificationPopup* popup);
 
     Ui::NotificationPopup ui;
@@ -260,19 +261,32 @@ void NotificationPopupPrivate::ReleaseWindow()
     StopSlides();
     QWidget* window = q;
     window->hide();
-    if (ownsWidget && widget) {
-        widget->disconnect(q);
-        delete widget.data();
+    if (!ownsWidget || !widget) {
+        GiveBackWidget();
+        return;
     }
-    GiveBackWidget();
+    // Last: the content's destructor is host code, which may delete this popup too.
+    widget->disconnect(q);
+    delete std::exchange(widget, nullptr).data();
 }
 
-void NotificationPopupPrivate::HideAndDeleteLater(NotificationPopup* popup)
+void NotificationPopupPrivate::TakeOffScreen(NotificationPopup* popup)
 {
     popup->d->LetGo(State::Orphaned);
     QWidget* window = popup;
     window->hide();
-    window->deleteLater();
+}
+
+void TakeOffScreen(NotificationPopup* popup)
+{
+    NotificationPopupPrivate::TakeOffScreen(popup);
+}
+
+void NotificationPopupPrivate::HideAndDeleteLater(NotificationPopup* popup)
+{
+    TakeOffScreen(popup);
+    QObject* object = popup;
+    object->deleteLater();
 }
 
 void HideAndDeleteLater(NotificationPopup* popup)
@@ -293,8 +307,11 @@ void NotificationPopupPrivate::FinishSlideOut()
 {
     if (state == State::Shown)
         state = State::HidingItself;
-    q->hide();
-    ReportPendingClose();
+    // The content's hide handlers are host code, which may delete the popup.
+    const QPointer<QWidget> window = q;
+    window->hide();
+    if (window)
+        ReportPendingClose();
 }
 
 void NotificationPopupPrivate::ContentDestroyed()
@@ -442,7 +459,8 @@ void NotificationPopup::SmoothShow()
     d->widget->move(0, 0);
     d->widget->show();
     d->StartCountdown();
-    PopupStack::Place(d.get());
+    if (!PopupStack::Place(d.get()))
+        return;
     d->StartAnimation(true, {});
     // The native window is created by the first show(), with the visual chosen then.
     if (!testAttribute(Qt::WA_WState_Created)) {
@@ -462,7 +480,8 @@ void NotificationPopup::SmoothHide()
     if (!d->widget)
         return;
     // From where the window is: its place, brought up to date.
-    PopupStack::Refresh(d.get());
+    if (!PopupStack::Refresh(d.get()))
+        return;
     d->StartAnimation(false, [this] { d->FinishSlideOut(); });
 }
 

@@ -75,11 +75,12 @@ void PopupStack::ReleaseAllWindows()
     }
 }
 
-void PopupStack::Place(Member* popup)
+bool PopupStack::Place(Member* popup)
 {
     PopupPlatform* platform = PopupPlatform::Instance();
     WatchAreas(platform);
-    Restore();
+    if (!RestoreAround(popup))
+        return false;
     const ScreenAreas areas = platform->Areas();
     QVector<QRect> taken;
     for (const Member* other = firstMember; other; other = other->next) {
@@ -89,21 +90,30 @@ void PopupStack::Place(Member* popup)
     // One shown again keeps its place while that is free, however much room opened nearer
     // the corner.
     if (popup->IsOnScreen() && IsFreePlace(areas, popup->place, taken))
-        return;
+        return true;
     const QSize size = popup->FullSize();
     popup->offset = StackOffset(areas, size, taken);
     popup->place = StackedRectangle(areas, size, popup->offset);
     popup->order = ++lastOrder;
+    return true;
 }
 
-void PopupStack::Refresh(Member* popup)
+bool PopupStack::Refresh(Member* popup)
 {
-    if (popup->IsOnScreen()) {
-        Restore();
-        return;
-    }
+    if (popup->IsOnScreen())
+        return RestoreAround(popup);
     popup->place
         = StackedRectangle(PopupPlatform::Instance()->Areas(), popup->FullSize(), popup->offset);
+    return true;
+}
+
+bool PopupStack::RestoreAround(Member* popup)
+{
+    // Moving the others runs their contents' event handlers: host code, which may delete
+    // this popup too.
+    const QPointer<QWidget> window = popup->Window();
+    Restore();
+    return !window.isNull();
 }
 
 void PopupStack::Restore()

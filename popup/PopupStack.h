@@ -70,19 +70,22 @@ public:
     /**
      * Chooses the place of @p popup, which is about to show, after the others have been
      * brought up to date. One on the screen already keeps its place while it is free.
+     * False when @p popup was deleted meanwhile, by host code that moving the others ran.
      */
-    static void Place(Member* popup);
+    static bool Place(Member* popup);
 
     /**
      * Where @p popup is, for a slide that starts now: the popups on the screen are brought up
      * to date first; one not on the screen is put where its place would be today.
+     * False when @p popup was deleted meanwhile.
      */
-    static void Refresh(Member* popup);
+    static bool Refresh(Member* popup);
 
     /** Brings every place up to date with the screen and the popups' sizes. */
     static void Restore();
 
 private:
+    static bool RestoreAround(Member* popup);
     static void ReleaseAllWindows();
 };
 
