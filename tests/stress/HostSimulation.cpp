@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <tuple>
 
 using ExpectedPlacement::FullRectangle;
 using Tarkel::Nuvalet::NotificationPopup;
@@ -266,12 +267,13 @@ QString HostSimulation::RunRandomOperation()
         BareCalling,
         BareDestroying,
         BareContentGoing,
+        BareResizing,
         Step,
         WaitForTimers,
         KindCount
     };
     static const std::array<double, KindCount> weights
-        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 3, 2, 1, 18, 3 };
+        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 3, 2, 1, 3, 18, 3 };
     std::discrete_distribution<int> kinds(weights.begin(), weights.end());
     switch (kinds(random)) {
     case Show:
@@ -302,6 +304,8 @@ QString HostSimulation::RunRandomOperation()
         return BareDestroy();
     case BareContentGoing:
         return BareContentGoes();
+    case BareResizing:
+        return BareResize();
     case WaitForTimers:
         return Wait();
     default:
@@ -375,6 +379,7 @@ void HostSimulation::PlaceOnShow(Popup& popup, bool wasOnScreen)
     }
     const std::optional<int> offset = FirstFreeOffset(popup.minimum, taken);
     popup.offset = offset.value_or(0);
+    popup.order = ++lastOrder;
     popup.overOthers = !offset;
     if (popup.overOthers)
         ++stats.overOthers;
@@ -398,6 +403,7 @@ void HostSimulation::PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDur
         const std::optional<int> offset = FirstFreeOffset(popup.minimum, counted);
         if (offset.value_or(0) == observed) {
             popup.offset = observed;
+            popup.order = ++lastOrder;
             popup.overOthers = !offset;
             return;
         }
@@ -405,6 +411,45 @@ void HostSimulation::PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDur
     Fail(QStringLiteral("a popup shown again from its callback took offset %1, which no order "
                         "of the popups leaving in the same step explains")
              .arg(observed));
+}
+
+void HostSimulation::RestorePlaces(const Popup& resized, const QRect& before)
+{
+    std::vector<Popup*> members;
+    for (Popup* popup : LivePopups()) {
+        if (popup->model.IsVisible())
+            members.push_back(popup);
+    }
+    std::sort(members.begin(), members.end(), [](const Popup* a, const Popup* b) {
+        return std::tie(a->offset, a->order) < std::tie(b->offset, b->order);
+    });
+    QVector<QPair<QRect, bool>> kept; // with whether it changed
+    std::vector<Popup*> moving;
+    for (Popup* popup : members) {
+        const bool changed = popup == &resized && Place(*popup) != before;
+        QVector<QRect> clear;
+        for (const auto& [place, keptChanged] : std::as_const(kept)) {
+            if (changed || keptChanged)
+                clear.append(place);
+        }
+        if (IsFree(Place(*popup), clear) || (!changed && clear.isEmpty())) {
+            kept.append({ Place(*popup), changed });
+            popup->movedWhileSliding |= changed && popup->model.IsSliding();
+        } else {
+            moving.push_back(popup);
+        }
+    }
+    QVector<QRect> taken;
+    for (const auto& entry : std::as_const(kept))
+        taken.append(entry.first);
+    for (Popup* popup : moving) {
+        const std::optional<int> offset = FirstFreeOffset(popup->minimum, taken);
+        popup->offset = offset.value_or(0);
+        popup->overOthers = !offset;
+        popup->movedWhileSliding |= popup->model.IsSliding();
+        taken.append(Place(*popup));
+        ++stats.movedByResize;
+    }
 }
 
 QString HostSimulation::ShowOn(int index, Notification* notification)
@@ -900,6 +945,32 @@ QString HostSimulation::BareDestroy()
         .arg(wasVisible ? QStringLiteral(" while on screen") : QString());
 }
 
+// A new minimum size, as a host's content gets when its text or its style sheet changes.
+QString HostSimulation::BareResize()
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    Popup& popup = *slot.record;
+    if (popup.contentGone)
+        return StepAnimations();
+    static const QSize sizes[] = { { 200, 100 }, { 200, 180 }, { 320, 60 }, { 150, 80 } };
+    const QRect before = Place(popup);
+    popup.minimum = sizes[Pick(int(std::size(sizes)))];
+    popup.content->setMinimumSize(popup.minimum);
+    // The popup follows from the event loop: the only events delivered are those the new
+    // minimum posted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ++stats.resized;
+    if (popup.model.IsVisible())
+        RestorePlaces(popup, before);
+    return QStringLiteral("bare %1: content's minimum %2x%3")
+        .arg(index)
+        .arg(popup.minimum.width())
+        .arg(popup.minimum.height());
+}
+
 QString HostSimulation::BareContentGoes()
 {
     const int index = Pick(BareCount);
@@ -1120,8 +1191,12 @@ void HostSimulation::CheckPopup(Popup& popup, const char* kind, int index)
                   .arg(QLatin1String(StateName(model.GetState())), Describe(g), Describe(full),
                       QLatin1String(problem));
     };
+    if (!model.IsSliding())
+        popup.movedWhileSliding = false;
     if (model.GetState() == PopupModel::State::Shown) {
         Expect(g == full, [&] { return shows("not at the full rectangle"); });
+    } else if (popup.movedWhileSliding) {
+        // On its way from where it was to its new place: only its end is known.
     } else if (model.AtSlideStart() && model.GetState() == PopupModel::State::SlidingOut) {
         Expect(g == full, [&] { return shows("a slide-out starts from the full rectangle"); });
     } else {
@@ -1288,7 +1363,8 @@ QString HostSimulation::Statistics() const
                           "%5 slide-outs ended, %6 close reports, %7 popups withdrawn from "
                           "inside an action, %8 slide ends checked on screen, %9 ms waited; "
                           "%10 popups stacked, %11 over others for want of room; %12 deleted "
-                          "and %13 shown again by their callbacks, %14 contents gone")
+                          "and %13 shown again by their callbacks, %14 contents gone; %15 "
+                          "contents resized, %16 popups moved to make room")
         .arg(operation)
         .arg(stats.actions)
         .arg(stats.reactions)
@@ -1302,5 +1378,7 @@ QString HostSimulation::Statistics() const
         .arg(stats.overOthers)
         .arg(stats.deletedByCallback)
         .arg(stats.shownAgainByCallback)
-        .arg(stats.contentsGone);
+        .arg(stats.contentsGone)
+        .arg(stats.resized)
+        .arg(stats.movedByResize);
 }

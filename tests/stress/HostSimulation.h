@@ -97,7 +97,9 @@ private:
         Notification* notification = nullptr; // what a presenter's content holds
         int lastWidth = 0;
         int offset = 0; // from the corner, chosen when it was shown
+        quint64 order = 0; // when that offset was chosen: of two at one offset, the first stays
         bool overOthers = false; // shown when the column had no room left
+        bool movedWhileSliding = false; // its slide goes on to a new place: no straight path
         bool contentGone = false; // destroyed under the popup, which never shows again
     };
 
@@ -166,6 +168,7 @@ private:
     QString BareCallback();
     QString BareDestroy();
     QString BareContentGoes();
+    QString BareResize();
     QString StepAnimations();
     QString Wait();
 
@@ -191,6 +194,12 @@ private:
     /** Chooses the offset of a popup being shown, as the stacking rule says. */
     void PlaceOnShow(Popup& popup, bool wasOnScreen);
     void PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDuringStep);
+    /**
+     * Restores the stacking rule once @p resized, which stood at @p before, took its new
+     * size: nearest the corner first, a popup keeps its place while that is free of those
+     * kept before it (two that nothing moved excepted); the others take the first free places.
+     */
+    void RestorePlaces(const Popup& resized, const QRect& before);
     QString RunContentAction(
         int index, QWidget* target, Qt::MouseButton button, bool click, Action action);
     void OnAction(Notification* notification, Action action);
@@ -239,6 +248,7 @@ private:
     int operation = 0;
     int passingCount = 0;
     int lastGeneration = 0;
+    quint64 lastOrder = 0;
     std::deque<QString> recent;
     QString failure;
 
@@ -257,6 +267,8 @@ private:
         int deletedByCallback = 0;
         int shownAgainByCallback = 0;
         int contentsGone = 0;
+        int resized = 0;
+        int movedByResize = 0;
     } stats;
 };
 
