@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "AccessibleNotification.h"
 #include "NotificationPopupDisposal.h"
 #include "PopupPlatform.h"
 #include "PopupStack.h"
@@ -8,7 +9,6 @@
 
 #include <Nuvalet/NotificationPopup.h>
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPair>
@@ -236,6 +236,7 @@ void NotificationPopupPrivate::SetWidget(QWidget* content, bool owns)
     widget->setWindowFlags(Qt::Widget);
     widget->setWindowModality(Qt::NonModal);
     widget->setParent(q);
+    AccessibleNotification::Refresh(widget);
     // Closing the content ends the popup, not the application: Qt 5 counts a parentless or
     // hidden-parented widget that closes as a window for quit-on-last-window-closed.
     widgetQuitOnClose = widget->testAttribute(Qt::WA_QuitOnClose);
@@ -252,6 +253,7 @@ void NotificationPopupPrivate::GiveBackWidget()
     widget->disconnect(q);
     widget->setAttribute(Qt::WA_QuitOnClose, widgetQuitOnClose);
     widget->setParent(nullptr);
+    AccessibleNotification::Refresh(widget);
     widget = nullptr;
 }
 
@@ -468,10 +470,10 @@ void NotificationPopup::SmoothShow()
         platform->ApplyCompositingMode(this);
         platform->PrepareWindow(this);
     }
+    setWindowTitle(AccessibleNotification::WindowTitle(d->widget));
     show();
-    // Screen readers announce it as they do a message box; the popup takes no focus.
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    // Screen readers speak the content as an alert; the popup takes no focus.
+    AccessibleNotification::Announce(this, d->widget);
 }
 
 void NotificationPopup::SmoothHide()

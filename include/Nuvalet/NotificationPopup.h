@@ -26,6 +26,14 @@ class NotificationPopupPrivate;
  * The popup is always a top-level window. Its QFrame base is private: use only the
  * members below. All members must be called on the GUI thread.
  *
+ * Screen readers are told of the content widget as an alert (QAccessible::AlertMessage)
+ * that appears when the popup shows, which they speak as they do a message box. Its name
+ * is the content's accessibleName() or, where that is empty, its windowTitle(); its
+ * description the content's accessibleDescription(); its children are the content's own.
+ * Give your content one of the two, and a description, for it to be spoken. The popup's
+ * window is titled with the same name ("Notification" when the content has none). The
+ * popup never takes the keyboard focus.
+ *
  * The host owns the popup (it cannot be parented or deleteLater()'d through the private
  * base), for example as a member next to the window that shows it:
  *
