@@ -96,15 +96,14 @@ private:
 
 void LivingStackTest::initTestCase()
 {
-    if (!WorkArea::IsAvailable())
-        QSKIP("needs an X server");
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
     fixture = std::make_unique<PopupTestFixture>();
+    WorkArea::RequireTestScreen();
 }
 
 void LivingStackTest::cleanupTestCase()
 {
     fixture.reset();
+    WorkArea::Restore();
 }
 
 void LivingStackTest::init()
@@ -118,7 +117,6 @@ void LivingStackTest::cleanup()
     qApp->setStyleSheet(QString());
     QVERIFY(ScreenLayout::RemoveMonitors());
     QVERIFY(ScreenLayout::SetSize(Screen.size()));
-    QVERIFY(WorkArea::Set(Screen));
     TestAnimationDriver::FlushPostedEvents();
     fixture->VerifyNothingLeft();
 }
@@ -189,7 +187,7 @@ void LivingStackTest::changeUnderTheStack_data()
         << QVector<QRect> { QRect(1499, 919, 350, 150), QRect(1499, 759, 350, 150),
                QRect(1499, 599, 350, 150) }
         << Size << QRect(1499, 439, 350, 150);
-    // A smaller taskbar: the lowest would end in it; all move down by 20.
+    // The taskbar grows to 80 high: the corner, and every popup with it, 40 higher.
     QTest::newRow("taskbar grows") << Change::WorkArea << QRect(0, 0, 1920, 1000)
                                    << QVector<QRect> { QRect(1559, 839, 350, 150),
                                           QRect(1559, 679, 350, 150), QRect(1559, 519, 350, 150) }
