@@ -67,7 +67,7 @@ void PopupStack::ReleaseAllWindows()
     shutdownRoutineAdded = false;
     // Taking a window down may run host code (content that goes with it may take a
     // notification, a presenter and other popups along), so the walk starts again after each.
-    for (PopupStack::Member* member = firstMember; member;) {
+    for (Member* member = firstMember; member;) {
         if (member->ReleaseAtShutdown())
             member = firstMember;
         else
@@ -167,14 +167,14 @@ void PopupStack::Restore()
 
     // Every place is settled before any window moves: moving one runs its content's event
     // handlers, host code that may delete popups.
-    QVector<QPair<Member*, QPointer<QWidget>>> changed;
+    QVector<QPair<Member*, QPointer<QWidget>>> moved;
     for (const auto& [member, place] : std::as_const(places)) {
         if (member->place != place) {
             member->place = place;
-            changed.append({ member, member->Window() });
+            moved.append({ member, member->Window() });
         }
     }
-    for (const auto& [member, window] : std::as_const(changed)) {
+    for (const auto& [member, window] : std::as_const(moved)) {
         if (window)
             member->PlaceChanged();
     }
