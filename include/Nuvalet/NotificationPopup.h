@@ -114,7 +114,8 @@ public:
      * Slides the popup in from the taskbar side and starts the auto-hide countdown.
      *
      * On a popup that is sliding out this cancels the slide-out: the popup slides in
-     * again and no close is reported.
+     * again and no close is reported. Likewise for a window hidden by other code whose
+     * report still waits for the event loop: the popup is back, and reports nothing.
      */
     void SmoothShow();
 
