@@ -94,13 +94,12 @@ private Q_SLOTS:
     void contentMinimumSize();
 
 private:
-    std::unique_ptr<PopupTestFixture> fixture;
+    PopupTestFixture fixture { TestAnimationDriver::Events::PostedOnly };
 };
 
 void HostileInputTest::initTestCase()
 {
-    fixture = std::make_unique<PopupTestFixture>(TestAnimationDriver::Events::PostedOnly);
-    driver = &fixture->driver;
+    driver = &fixture.driver;
     const QScreen* screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
     QCOMPARE(screen->availableGeometry(), screen->geometry());
@@ -109,18 +108,17 @@ void HostileInputTest::initTestCase()
 void HostileInputTest::cleanupTestCase()
 {
     driver = nullptr;
-    fixture.reset();
 }
 
 void HostileInputTest::init()
 {
-    fixture->Init();
+    fixture.Init();
 }
 
 void HostileInputTest::cleanup()
 {
     TestAnimationDriver::DeliverPostedEvents();
-    fixture->VerifyNothingLeft();
+    fixture.VerifyNothingLeft();
 }
 
 void HostileInputTest::texts_data()

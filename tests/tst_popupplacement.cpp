@@ -11,27 +11,19 @@
 #ifdef NUVALET_HAVE_QT_DBUS
 #include <QDBusConnection>
 #endif
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <fcntl.h>
-#include <memory>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using PopupConstants::SlideDuration;
-using ScreenConstants::BottomTaskbar;
-using ScreenConstants::LeftTaskbar;
-using ScreenConstants::RightTaskbar;
-using ScreenConstants::Screen;
-using ScreenConstants::SettleTimeout;
-using ScreenConstants::TopTaskbar;
+using namespace ScreenConstants;
 
 namespace {
 
@@ -153,22 +145,17 @@ private Q_SLOTS:
     void alertsAssistiveTechnology();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
+    TestAnimationDriver driver;
 };
 
 void PopupPlacementTest::initTestCase()
 {
-    if (!WorkArea::IsAvailable())
-        QSKIP("needs an X server");
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
-    driver = std::make_unique<TestAnimationDriver>();
+    WorkArea::RequireTestScreen();
 }
 
 void PopupPlacementTest::cleanupTestCase()
 {
-    driver.reset();
-    if (WorkArea::IsAvailable())
-        QVERIFY(WorkArea::Set(Screen));
+    WorkArea::Restore();
 }
 
 void PopupPlacementTest::slide_data()
@@ -212,10 +199,10 @@ void PopupPlacementTest::slide()
     QVERIFY(t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentCollapsed, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(QPoint(0, 0), ContentMinimum), SettleTimeout);
@@ -224,11 +211,11 @@ void PopupPlacementTest::slide()
 
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     QVERIFY(t.window->isVisible());
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -259,15 +246,15 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     QVERIFY(WorkArea::Set(availableAtShow));
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(t.window->geometry() != full);
 
     QVERIFY(WorkArea::Set(availableAtHide));
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(SlideDuration / 2);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -297,14 +284,14 @@ void PopupPlacementTest::contentLargerThanMinimumIsCut()
     PopupUnderTest t(ContentMinimum);
     t.content->resize(contentSize);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
 
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(contentPosition, contentSize), SettleTimeout);
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QCOMPARE(t.content->size(), contentSize);
 }
 
@@ -323,7 +310,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
 
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
     // Activation arrives from the X server asynchronously: give it time to go wrong.
     QTest::qWait(100);
@@ -333,7 +320,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
     QVERIFY(!t.window->isActiveWindow());
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QTest::qWait(50);
     QCOMPARE(QApplication::activeWindow(), &host);
     QCOMPARE(t.reasons.size(), 1);
@@ -350,9 +337,9 @@ void PopupPlacementTest::alertsAssistiveTechnology()
     const QAccessible::UpdateHandler previous
         = QAccessible::installUpdateHandler(RecordAccessibilityUpdate);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    driver.Step(SlideDuration);
     QAccessible::installUpdateHandler(previous);
 
     const auto alerts = std::count_if(accessibilityUpdates.cbegin(), accessibilityUpdates.cend(),
