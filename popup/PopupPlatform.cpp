@@ -128,6 +128,11 @@ int PopupPlatform::SmallestExtent() const
     return 0;
 }
 
+bool PopupPlatform::ShowsSlides() const
+{
+    return true;
+}
+
 void PopupPlatform::ApplyCompositingMode(QWidget* window) const
 {
     const bool translucent = BlendsTranslucentWindows();

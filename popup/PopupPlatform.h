@@ -75,6 +75,12 @@ public:
      */
     virtual int SmallestExtent() const;
 
+    /**
+     * Whether a shown window shows every frame of a slide. Where it does not (it would keep the
+     * size it was first shown with), popups appear and leave without one.
+     */
+    virtual bool ShowsSlides() const;
+
     /** Makes @p window translucent where BlendsTranslucentWindows(), opaque otherwise. */
     void ApplyCompositingMode(QWidget* window) const;
 

@@ -81,6 +81,13 @@ QWindow* TransientPopupPlatform::Anchor() const
     return shown != windows.cend() ? *shown : nullptr;
 }
 
+bool TransientPopupPlatform::ShowsSlides() const
+{
+    // Measured: Qt 5.15 keeps a popup of a window at the size and place it was first shown
+    // with, a sliver of its slide's first frames; Qt 6.8 follows every frame.
+    return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
+}
+
 ScreenAreas TransientPopupPlatform::Areas() const
 {
     // Qt's coordinates of a window mean nothing to a compositor that places it, but the

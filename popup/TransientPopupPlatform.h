@@ -30,6 +30,8 @@ public:
     void PrepareWindow(QWidget* window) override;
     /** The anchor window's area, in which the popups stack; the screen's without one. */
     ScreenAreas Areas() const override;
+    /** Not before Qt 6.8, which moves and resizes a popup that is shown. */
+    bool ShowsSlides() const override;
 
     /**
      * The host window that popups are attached to now: the one of the popups on the screen,

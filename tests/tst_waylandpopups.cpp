@@ -378,6 +378,8 @@ void tst_WaylandPopups::stacked()
 
 void tst_WaylandPopups::slideHalfway()
 {
+    if (!PopupPlatform::Instance()->ShowsSlides())
+        QSKIP("no slides with this Qt here");
     QWidget* window = ShowPopup(QStringLiteral("own"));
     QVERIFY(window);
     QVariantAnimation* slide = PopupLookup::RunningSlide(window);
