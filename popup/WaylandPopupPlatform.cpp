@@ -69,13 +69,14 @@ void WaylandPopupPlatform::PrepareWindow(QWidget* window)
     // once it is first shown.
     window->winId();
     LayerShellQt::Window* layer = LayerShellQt::Window::get(window->windowHandle());
+    // The namespace by which compositors' rules tell notifications from panels and docks.
     layer->setScope(QStringLiteral("notifications"));
     layer->setLayer(LayerShellQt::Window::LayerTop);
     layer->setAnchors(LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorBottom)
         | LayerShellQt::Window::AnchorRight);
     // Zero: the compositor keeps the popup clear of the bars' zones and reserves none for it.
     layer->setExclusiveZone(0);
-    // The library's default would take the keyboard from the host at a click.
+    // layer-shell-qt's default, on demand, would take the keyboard from the host at a click.
     layer->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityNone);
     layer->setMargins(CornerMargins(Areas(), window->geometry()));
 }
