@@ -384,7 +384,9 @@ void NotificationPopupPrivate::StartAnimation(bool showing, const std::function<
         slide->stop();
     slide = new QVariantAnimation(q);
     slideShows = showing;
-    slide->setDuration(SlideDuration);
+    // Where frames would not show, the popup takes its last one at the next animation tick; a
+    // duration of 0 would end the slide inside start(), with the caller still at work.
+    slide->setDuration(PopupPlatform::Instance()->ShowsSlides() ? SlideDuration : 1);
     slide->setStartValue(geometries.first);
     slide->setEndValue(geometries.second);
     // Every frame goes through the platform, which knows how a window is placed there.

@@ -125,15 +125,30 @@ void RestoreWorkArea(const QString& value)
         SetWorkAreaProperty(value);
 }
 
+// What the screen shows. A Wayland client sees only its own windows: the compositor takes
+// the picture (grim, on compositors with wlroots' screen copy).
+QImage GrabScreen(QScreen* screen)
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return screen->grabWindow(0).toImage();
+    QProcess grim;
+    grim.start(QStringLiteral("grim"),
+        { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
+    if (!grim.waitForFinished(10000) || grim.exitStatus() != QProcess::NormalExit
+        || grim.exitCode() != 0)
+        return QImage();
+    return QImage::fromData(grim.readAllStandardOutput(), "PPM");
+}
+
 // The screen once the slide has ended: two grabs in a row that agree, so that a busy
 // machine, whose animation lags, does not leave a half-open popup in the picture.
 QImage GrabSettledScreen(QScreen* screen)
 {
     Wait(SlideDuration + 100);
-    QImage previous = screen->grabWindow(0).toImage();
+    QImage previous = GrabScreen(screen);
     for (int attempt = 0; attempt < 30; ++attempt) {
         Wait(100);
-        QImage current = screen->grabWindow(0).toImage();
+        QImage current = GrabScreen(screen);
         if (current == previous)
             break;
         previous = std::move(current);
@@ -176,11 +191,16 @@ int ScreenshotTour::Run(const QString& directory)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform), not "
+    // On Wayland the compositor's bars stay where they are and the popups' corner is fixed at
+    // the bottom right: one corner, whatever the bars, in pictures of their own.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!x11 && QGuiApplication::platformName() != QLatin1String("wayland")) {
+        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform) or a "
+               "Wayland compositor with screen copy, not "
             << QGuiApplication::platformName() << Qt::endl;
         return 2;
     }
+    const QString prefix = x11 ? QString() : QStringLiteral("wayland-");
     QDir dir(directory);
     if (!dir.mkpath(QStringLiteral("."))) {
         err << "nuvalet-demo: cannot create " << directory << Qt::endl;
@@ -189,7 +209,7 @@ int ScreenshotTour::Run(const QString& directory)
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect full = screen->geometry();
-    const QString originalWorkArea = ReadWorkArea();
+    const QString originalWorkArea = x11 ? ReadWorkArea() : QString();
 
     ScreenshotBackdrop backdrop(screen);
     backdrop.show();
@@ -211,7 +231,7 @@ int ScreenshotTour::Run(const QString& directory)
 
     QStringList written;
     auto save = [&](const QImage& image, const QString& name) {
-        const QString path = dir.absoluteFilePath(name);
+        const QString path = dir.absoluteFilePath(prefix + name);
         if (!image.save(path)) {
             err << "nuvalet-demo: cannot write " << path << Qt::endl;
             return false;
@@ -223,7 +243,9 @@ int ScreenshotTour::Run(const QString& directory)
     int result = 0;
     QImage panels[2];
     for (const Edge& edge : Edges) {
-        if (!SetWorkArea(screen, full.marginsRemoved(edge.taskbar))) {
+        if (!x11 && edge.name != QLatin1String("bottom"))
+            continue;
+        if (x11 && !SetWorkArea(screen, full.marginsRemoved(edge.taskbar))) {
             err << "nuvalet-demo: could not move the taskbar to the " << edge.name
                 << " (is xprop installed?)" << Qt::endl;
             result = 1;
@@ -250,7 +272,7 @@ int ScreenshotTour::Run(const QString& directory)
     // with its popup when the content changes: the flexible one comes from a second window.
     if (result == 0) {
         const Edge& bottom = Edges[0];
-        if (!SetWorkArea(screen, full.marginsRemoved(bottom.taskbar))) {
+        if (x11 && !SetWorkArea(screen, full.marginsRemoved(bottom.taskbar))) {
             err << "nuvalet-demo: could not move the taskbar back to the bottom" << Qt::endl;
             result = 1;
         } else {
@@ -265,7 +287,8 @@ int ScreenshotTour::Run(const QString& directory)
         }
     }
 
-    RestoreWorkArea(originalWorkArea);
+    if (x11)
+        RestoreWorkArea(originalWorkArea);
 
     for (const QString& path : std::as_const(written))
         out << path << Qt::endl;
