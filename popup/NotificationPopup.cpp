@@ -50,6 +50,7 @@ public:
     void StopSlides();
     bool HasRunningSlide() const;
     void IgnoreStyleSheetGeometry();
+    void FollowCompositing();
     void ChoosePlace();
     QPair<QRect, QRect> PopupGeometries(bool showing) const;
     void AnchorContent(const QSize& popupSize);
@@ -79,6 +80,8 @@ public:
     // callback may delete the popup, which hide() goes on using.
     bool hidingItself = false;
     bool closePending = false;
+    // The window is being replaced by one of another kind: not a hide of the popup.
+    bool replacingWindow = false;
     // From SmoothShow() until the window hides, the popup holds its place in the stack of
     // popups in the corner: its full rectangle, this far from the corner.
     int stackOffset = 0;
@@ -263,6 +266,32 @@ void NotificationPopupPrivate::IgnoreStyleSheetGeometry()
         PopupPlatform::Instance()->SetGeometry(window, PopupGeometries(true).second);
 }
 
+void NotificationPopupPrivate::FollowCompositing()
+{
+    // Qt picks a window's visual once, when it creates the window: a popup whose window no
+    // longer fits the compositing manager gets a new one, shown where the old one was.
+    QWidget* window = q;
+    PopupPlatform* platform = PopupPlatform::Instance();
+    const bool created = window->testAttribute(Qt::WA_WState_Created);
+    if (created
+        && window->testAttribute(Qt::WA_TranslucentBackground)
+            == platform->BlendsTranslucentWindows())
+        return;
+    const bool visible = window->isVisible();
+    if (visible) {
+        replacingWindow = true;
+        window->hide();
+    }
+    if (created)
+        q->destroy();
+    platform->ApplyCompositingMode(window);
+    platform->PrepareWindow(window);
+    if (visible) {
+        window->show();
+        replacingWindow = false;
+    }
+}
+
 bool NotificationPopupPrivate::HasRunningSlide() const
 {
     return slide && slide->state() == QAbstractAnimation::Running;
@@ -335,6 +364,11 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     setAttribute(Qt::WA_QuitOnClose, false);
     installEventFilter(this);
     connect(&d->timer, &QTimer::timeout, [this] { SmoothHide(); });
+    // A popup on the screen follows a compositing manager that starts or stops under it.
+    connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, [this] {
+        if (isVisible())
+            d->FollowCompositing();
+    });
     d->SetWidget(widget, ownsWidget);
 }
 
@@ -373,12 +407,7 @@ void NotificationPopup::SmoothShow()
     d->StartCountdown();
     d->ChoosePlace();
     d->StartAnimation(d->PopupGeometries(true), {});
-    // The native window is created by the first show(), with the visual chosen then.
-    if (!testAttribute(Qt::WA_WState_Created)) {
-        PopupPlatform* platform = PopupPlatform::Instance();
-        platform->ApplyCompositingMode(this);
-        platform->PrepareWindow(this);
-    }
+    d->FollowCompositing();
     show();
     // Screen readers announce it as they do a message box; the popup takes no focus.
     QAccessibleEvent alert(this, QAccessible::Alert);
@@ -441,6 +470,10 @@ void NotificationPopup::resizeEvent(QResizeEvent* event)
 
 void NotificationPopup::hideEvent(QHideEvent* event)
 {
+    if (d->replacingWindow) {
+        QFrame::hideEvent(event);
+        return;
+    }
     // A popup taken off the screen by its owner or by the application's shutdown is
     // gone as far as the host is concerned: no close to report.
     const bool report
