@@ -52,8 +52,10 @@ X11PopupPlatform::X11PopupPlatform(QObject* parent)
     if (display)
         screenNumber = XDefaultScreen(display);
 #endif
-    if (!connection || !display)
+    if (!connection || !display) {
+        connection = nullptr;
         return;
+    }
     displayName = XDisplayString(display);
     root = RootOf(connection, screenNumber);
 
