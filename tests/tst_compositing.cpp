@@ -179,6 +179,7 @@ void tst_Compositing::initTestCase()
 void tst_Compositing::cleanup()
 {
     QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
 }
 
 void tst_Compositing::cleanupTestCase()
@@ -218,11 +219,28 @@ void tst_Compositing::standardTitleLegible_data()
     QTest::addColumn<bool>("compositing");
     QTest::addColumn<QColor>("backdrop");
     QTest::addColumn<bool>("darkPalette");
-    QTest::newRow("no compositing manager, light backdrop") << false << LightBackdrop << false;
-    QTest::newRow("no compositing manager, dark backdrop") << false << DarkBackdrop << false;
-    QTest::newRow("xcompmgr, light backdrop") << true << LightBackdrop << false;
-    QTest::newRow("xcompmgr, dark backdrop") << true << DarkBackdrop << false;
-    QTest::newRow("xcompmgr, light backdrop, dark palette") << true << LightBackdrop << true;
+    QTest::addColumn<QString>("styleSheet");
+    // Where the title stands; invalid: on the widget's palette.
+    QTest::addColumn<QColor>("background");
+    const QColor palette;
+    QTest::newRow("no compositing manager, light backdrop")
+        << false << LightBackdrop << false << QString() << palette;
+    QTest::newRow("no compositing manager, dark backdrop")
+        << false << DarkBackdrop << false << QString() << palette;
+    QTest::newRow("xcompmgr, light backdrop")
+        << true << LightBackdrop << false << QString() << palette;
+    QTest::newRow("xcompmgr, dark backdrop")
+        << true << DarkBackdrop << false << QString() << palette;
+    QTest::newRow("xcompmgr, light backdrop, dark palette")
+        << true << LightBackdrop << true << QString() << palette;
+    // A host's style sheet decides over the palette, also to let the backdrop through.
+    QTest::newRow("xcompmgr, style sheet background")
+        << true << LightBackdrop << false
+        << QStringLiteral("#NotificationWidget { background: #202124; } QLabel { color: #e8eaed; }")
+        << QColor(0x20, 0x21, 0x24);
+    QTest::newRow("xcompmgr, style sheet transparent")
+        << true << LightBackdrop << false
+        << QStringLiteral("#NotificationWidget { background: transparent; }") << LightBackdrop;
 }
 
 void tst_Compositing::standardTitleLegible()
@@ -230,9 +248,12 @@ void tst_Compositing::standardTitleLegible()
     QFETCH(bool, compositing);
     QFETCH(QColor, backdrop);
     QFETCH(bool, darkPalette);
+    QFETCH(QString, styleSheet);
+    QFETCH(QColor, background);
     SetBackdrop(backdrop);
     if (darkPalette)
         QApplication::setPalette(DarkPalette());
+    qApp->setStyleSheet(styleSheet);
     std::unique_ptr<Compositor> compositor;
     if (compositing) {
         compositor = std::make_unique<Compositor>();
@@ -246,10 +267,10 @@ void tst_Compositing::standardTitleLegible()
         shown.window->testAttribute(Qt::WA_TranslucentBackground), compositing, FollowTimeout);
 
     // Translucent or not, the title stands on the palette the widget draws it with.
+    if (!background.isValid())
+        background = shown.title->palette().color(QPalette::Window);
     QString seen;
-    QVERIFY2(
-        ShowsLegibleText(shown.title, shown.title->palette().color(QPalette::Window).rgb(), &seen),
-        qPrintable(seen));
+    QVERIFY2(ShowsLegibleText(shown.title, background.rgb(), &seen), qPrintable(seen));
 }
 
 // A popup that stays on the screen (the presenter's timeout is 0) gets a window of the other
