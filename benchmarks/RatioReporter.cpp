@@ -6,6 +6,19 @@ namespace Tarkel::Nuvalet::Benchmarks {
 
 namespace {
 
+// Google Benchmark 1.8 replaced the flag error_occurred by the reason skipped.
+template <typename BenchmarkRun>
+auto Measured(const BenchmarkRun& run) -> decltype(!run.error_occurred)
+{
+    return !run.error_occurred;
+}
+
+template <typename BenchmarkRun>
+auto Measured(const BenchmarkRun& run) -> decltype(!run.skipped)
+{
+    return !run.skipped;
+}
+
 std::string KeyOf(const benchmark::BenchmarkReporter::Run& run)
 {
     const std::string& args = run.run_name.args;
@@ -36,7 +49,7 @@ RatioReporter::RatioReporter()
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
-        if (run.error_occurred)
+        if (!Measured(run))
             continue;
         if ((run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
             || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))

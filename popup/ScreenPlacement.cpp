@@ -3,6 +3,7 @@
 #include "ScreenPlacement.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tarkel::Nuvalet {
 
@@ -99,7 +100,7 @@ int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect
                                  : corner.bottom() + PopupMargin + 1 - other.top());
     }
     std::sort(offsets.begin(), offsets.end());
-    for (const int offset : qAsConst(offsets)) {
+    for (const int offset : std::as_const(offsets)) {
         if (offset >= 0 && IsFreePlace(areas, StackedRectangle(areas, size, offset), taken))
             return offset;
     }

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Runs tests under valgrind's memcheck: any memory error or definite leak fails the run.
 #   scripts/memcheck.sh [--qt6] [test...]
-#     (default: tst_presenter tst_stress tst_hostileinput tst_popuplifetime tst_windowlesshost)
+#     (default: the tests labelled memcheck in tests/CMakeLists.txt)
 # Builds a Debug tree without sanitizers in build/memcheck (build/memcheck-qt6 with --qt6)
 # and runs each test on Qt's offscreen platform, unless QT_QPA_PLATFORM says otherwise (an
 # X11 test needs QT_QPA_PLATFORM=xcb and a DISPLAY). NUVALET_STRESS_OPS sets the length of
@@ -20,12 +20,18 @@ if [ "${1:-}" = "--qt6" ]; then
     QT_MAJOR=6
     shift
 fi
-[ $# -eq 0 ] && set -- tst_presenter tst_stress tst_hostileinput tst_popuplifetime tst_windowlesshost
 
 scripts/install-deps.sh
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DNUVALET_WARNINGS_AS_ERRORS=ON \
     -DNUVALET_BUILD_EXAMPLES=OFF -DNUVALET_QT_MAJOR_VERSION="$QT_MAJOR" >/dev/null
+# Each of these tests is one executable of its own name.
+# shellcheck disable=SC2046
+[ $# -eq 0 ] && set -- $(cd "$BUILD" && ctest -N -L '^memcheck$' | sed -n 's/^ *Test *#[0-9]*: //p')
+if [ $# -eq 0 ]; then
+    echo "memcheck: no test labelled memcheck" >&2
+    exit 1
+fi
 cmake --build "$BUILD" -j "$(nproc)" --target "$@"
 
 RUNTIME=$(mktemp -d /tmp/nuvalet-memcheck.XXXXXX)

@@ -5,6 +5,10 @@
 #                                           free one), exports DISPLAY and a quiet Qt
 #                                           environment, sets XVFB_PID
 #   stop_private_x_server                stops it again (safe to call twice)
+#   start_private_x_server_until_exit NAME [N]
+#                                        the same in a fresh runtime directory
+#                                        /tmp/NAME.XXXXXX, set as RUNTIME; on exit the
+#                                        server stops and the directory goes
 
 start_private_x_server() {
     _runtime=$1
@@ -40,4 +44,11 @@ stop_private_x_server() {
         wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=""
     fi
+}
+
+start_private_x_server_until_exit() {
+    RUNTIME=$(mktemp -d "/tmp/$1.XXXXXX")
+    trap 'stop_private_x_server; rm -rf "$RUNTIME"' EXIT
+    trap 'exit 130' INT TERM
+    start_private_x_server "$RUNTIME" "${2:-}"
 }

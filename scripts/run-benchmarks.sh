@@ -44,14 +44,8 @@ cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$BUILD_DIR" --target nuvalet_benchmarks -j "$(nproc)"
 BENCHMARKS="$BUILD_DIR/benchmarks/nuvalet_benchmarks"
 
-RUNTIME=$(mktemp -d /tmp/nuvalet-benchmarks.XXXXXX)
 . scripts/private-x-server.sh
-cleanup() {
-    stop_private_x_server
-    rm -rf "$RUNTIME"
-}
-trap cleanup EXIT INT TERM
-start_private_x_server "$RUNTIME" "$DISPLAY_NUMBER"
+start_private_x_server_until_exit nuvalet-benchmarks "$DISPLAY_NUMBER"
 export QT_QPA_PLATFORM=xcb
 
 echo "nproc: $(nproc)"

@@ -11,14 +11,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-RUNTIME=$(mktemp -d /tmp/nuvalet-tests.XXXXXX)
 . scripts/private-x-server.sh
-cleanup() {
-    stop_private_x_server
-    rm -rf "$RUNTIME"
-}
-trap cleanup EXIT INT TERM
-start_private_x_server "$RUNTIME"
+start_private_x_server_until_exit nuvalet-tests
 
 JOBS=$(nproc)
 for preset in "$@"; do

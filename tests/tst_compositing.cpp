@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "Compositor.h"
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "PopupUnderTest.h"
+#include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
 
@@ -24,10 +26,11 @@
 #include <memory>
 
 using namespace Tarkel::Nuvalet;
+using PopupConstants::SlideDuration;
+using ScreenConstants::Screen;
 
 namespace {
 
-const QRect Screen(0, 0, 1920, 1080);
 // Neither is a palette's window colour, so that a popup showing the backdrop is told apart.
 const QColor LightBackdrop(0xff, 0xff, 0xff);
 const QColor DarkBackdrop(0x1e, 0x1e, 0x1e);
@@ -210,7 +213,7 @@ tst_Compositing::Shown tst_Compositing::ShowStandardPopup()
     if (!shown.window)
         return shown;
     shown.title = shown.window->findChild<QLabel*>(QStringLiteral("title"));
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     return shown;
 }
 
@@ -308,7 +311,7 @@ void tst_Compositing::hostPopupFollowsCompositor()
 {
     PopupUnderTest t(QSize(350, 150));
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
     QVERIFY(!t.window->testAttribute(Qt::WA_TranslucentBackground));
 
@@ -320,7 +323,7 @@ void tst_Compositing::hostPopupFollowsCompositor()
             FollowTimeout);
         QVERIFY(t.reasons.isEmpty());
         t.popup->SmoothHide();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QTRY_COMPARE(t.reasons, PopupUnderTest::Reasons { NotificationPopup::ClosedAutomatically });
     }
 
@@ -329,7 +332,7 @@ void tst_Compositing::hostPopupFollowsCompositor()
     QVERIFY(t.window->testAttribute(Qt::WA_TranslucentBackground));
     t.popup->SmoothShow();
     QVERIFY(!t.window->testAttribute(Qt::WA_TranslucentBackground));
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
     QCOMPARE(t.reasons.size(), 1);
 }

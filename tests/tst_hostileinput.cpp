@@ -4,9 +4,8 @@
 #include "FakeNotification.h"
 #include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
-#include "TestAnimationDriver.h"
-#include "WarningRecorder.h"
 
 #include <Nuvalet/IPresenter.h>
 #include <Nuvalet/NotificationPopup.h>
@@ -15,7 +14,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QCursor>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -67,8 +65,7 @@ QString AccessibleName(QWidget* widget)
 void HoverAcross(QWidget* window)
 {
     QTest::mouseMove(window);
-    QCursor::setPos(0, 0);
-    QCoreApplication::processEvents();
+    PopupTestFixture::MovePointerAway();
 }
 
 } // namespace
@@ -97,15 +94,12 @@ private Q_SLOTS:
     void contentMinimumSize();
 
 private:
-    std::unique_ptr<TestAnimationDriver> animations;
-    std::unique_ptr<WarningRecorder> recorder;
+    PopupTestFixture fixture { TestAnimationDriver::Events::PostedOnly };
 };
 
 void HostileInputTest::initTestCase()
 {
-    recorder = std::make_unique<WarningRecorder>();
-    animations = std::make_unique<TestAnimationDriver>(TestAnimationDriver::Events::PostedOnly);
-    driver = animations.get();
+    driver = &fixture.driver;
     const QScreen* screen = QGuiApplication::primaryScreen();
     QVERIFY(screen);
     QCOMPARE(screen->availableGeometry(), screen->geometry());
@@ -114,23 +108,17 @@ void HostileInputTest::initTestCase()
 void HostileInputTest::cleanupTestCase()
 {
     driver = nullptr;
-    animations.reset();
-    recorder.reset();
 }
 
 void HostileInputTest::init()
 {
-    QCursor::setPos(0, 0);
-    QCoreApplication::processEvents();
-    recorder->Clear();
+    fixture.Init();
 }
 
 void HostileInputTest::cleanup()
 {
     TestAnimationDriver::DeliverPostedEvents();
-    QVERIFY(PopupLookup::Windows().isEmpty());
-    QVERIFY2(
-        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
+    fixture.VerifyNothingLeft();
 }
 
 void HostileInputTest::texts_data()

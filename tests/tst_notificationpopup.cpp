@@ -2,15 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
-#include "TestAnimationDriver.h"
-#include "WarningRecorder.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -20,7 +18,6 @@
 #include <QVariantAnimation>
 
 #include <functional>
-#include <memory>
 
 using PopupConstants::SlideDuration;
 using PopupLookup::RunningSlides;
@@ -40,34 +37,23 @@ bool IsSlidingOut(const QWidget* window)
     return slides.size() == 1 && slides.first()->endValue().toRect().isEmpty();
 }
 
-void MovePointerAway()
-{
-    QCursor::setPos(0, 0);
-    QCoreApplication::processEvents();
-}
-
 class PopupTranslator : public QTranslator
 {
 public:
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
         int n) const override
     {
-        if (qstrcmp(context, "NotificationPopup") == 0 && qstrcmp(sourceText, "Frame") == 0
+        if (qstrcmp(context, "NotificationPopup") == 0 && qstrcmp(sourceText, "Notification") == 0
             && qstrlen(disambiguation) == 0 && n == -1)
-            return QStringLiteral("Rahmen");
+            return QStringLiteral("Benachrichtigung");
         return {};
     }
 
     bool isEmpty() const override { return false; }
 };
 
-enum class Trigger
-{
-    ContentCloses,
-    SmoothHide,
-    AutoHide,
-    SmoothShowAfterContentClosed,
-};
+/** Starts a shown popup's slide-out. */
+using Trigger = std::function<void(PopupUnderTest& t, TestAnimationDriver& driver)>;
 
 enum class State
 {
@@ -87,8 +73,6 @@ class NotificationPopupTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -119,34 +103,17 @@ private Q_SLOTS:
     void contentIsAccessibleThroughPopup();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
-    std::unique_ptr<WarningRecorder> recorder;
+    PopupTestFixture fixture;
 };
-
-void NotificationPopupTest::initTestCase()
-{
-    recorder = std::make_unique<WarningRecorder>();
-    driver = std::make_unique<TestAnimationDriver>();
-}
-
-void NotificationPopupTest::cleanupTestCase()
-{
-    driver.reset();
-    recorder.reset();
-}
 
 void NotificationPopupTest::init()
 {
-    // A popup appearing under the pointer would pause its own countdown.
-    MovePointerAway();
-    recorder->Clear();
+    fixture.Init();
 }
 
 void NotificationPopupTest::cleanup()
 {
-    QVERIFY(PopupLookup::Windows().isEmpty());
-    QVERIFY2(
-        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
+    fixture.VerifyNothingLeft();
 }
 
 void NotificationPopupTest::form()
@@ -170,7 +137,7 @@ void NotificationPopupTest::form()
     QVERIFY(!window->isVisible());
     QCOMPARE(window->objectName(), QStringLiteral("NotificationPopup"));
     QCOMPARE(window->size(), QSize(229, 242));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Frame"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Notification"));
     QCOMPARE(window->windowType(), Qt::ToolTip);
     QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(window->windowModality(), Qt::NonModal);
@@ -213,91 +180,89 @@ void NotificationPopupTest::windowTitleIsTranslatable()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     {
         PopupUnderTest t(ContentMinimum);
-        QCOMPARE(t.window->windowTitle(), QStringLiteral("Rahmen"));
+        QCOMPARE(t.window->windowTitle(), QStringLiteral("Benachrichtigung"));
+        // Content that has no name of its own leaves the popup its own title.
+        t.popup->SmoothShow();
+        QCOMPARE(t.window->windowTitle(), QStringLiteral("Benachrichtigung"));
     }
     QCoreApplication::removeTranslator(&translator);
 }
 
 void NotificationPopupTest::closeReason_data()
 {
+    QTest::addColumn<int>("timeout");
     QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<Reasons>("before");
     QTest::addColumn<NotificationPopup::CloseReason>("expected");
 
     QTest::newRow("content closes itself")
-        << Trigger::ContentCloses << NotificationPopup::ClosedByUser;
-    QTest::newRow("SmoothHide") << Trigger::SmoothHide << NotificationPopup::ClosedAutomatically;
+        << 0 << Trigger([](PopupUnderTest& t, TestAnimationDriver&) { t.content->close(); })
+        << Reasons() << NotificationPopup::ClosedByUser;
+    QTest::newRow("SmoothHide") << 0 << Trigger([](PopupUnderTest& t, TestAnimationDriver&) {
+        t.popup->SmoothHide();
+    }) << Reasons() << NotificationPopup::ClosedAutomatically;
+    // The countdown runs out meanwhile.
     QTest::newRow("auto-hide timeout")
-        << Trigger::AutoHide << NotificationPopup::ClosedAutomatically;
+        << 100 << Trigger([](PopupUnderTest&, TestAnimationDriver&) { QTest::qWait(200); })
+        << Reasons() << NotificationPopup::ClosedAutomatically;
     QTest::newRow("SmoothShow after the content closed, then SmoothHide")
-        << Trigger::SmoothShowAfterContentClosed << NotificationPopup::ClosedAutomatically;
+        << 0 << Trigger([](PopupUnderTest& t, TestAnimationDriver& driver) {
+               t.content->close();
+               driver.Step(SlideDuration);
+               t.popup->SmoothShow();
+               driver.Step(SlideDuration);
+               t.popup->SmoothHide();
+           })
+        << Reasons { NotificationPopup::ClosedByUser } << NotificationPopup::ClosedAutomatically;
 }
 
 void NotificationPopupTest::closeReason()
 {
+    QFETCH(int, timeout);
     QFETCH(Trigger, trigger);
+    QFETCH(Reasons, before);
     QFETCH(NotificationPopup::CloseReason, expected);
 
     PopupUnderTest t(ContentMinimum);
-    if (trigger == Trigger::AutoHide)
-        t.popup->SetAutoHideTimeout(100);
+    t.popup->SetAutoHideTimeout(timeout);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(t.window->isVisible());
 
-    switch (trigger) {
-    case Trigger::ContentCloses:
-        t.content->close();
-        break;
-    case Trigger::SmoothHide:
-        t.popup->SmoothHide();
-        break;
-    case Trigger::AutoHide:
-        QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-        break;
-    case Trigger::SmoothShowAfterContentClosed:
-        t.content->close();
-        driver->Step(SlideDuration);
-        QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedByUser });
-        t.reasons.clear();
-        t.popup->SmoothShow();
-        driver->Step(SlideDuration);
-        t.popup->SmoothHide();
-        break;
-    }
-
+    trigger(t, fixture.driver);
     QVERIFY(IsSlidingOut(t.window));
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.content->isVisible());
-    QVERIFY(t.reasons.isEmpty());
+    QCOMPARE(t.reasons, before);
 
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
-    QCOMPARE(t.reasons, Reasons { expected });
+    QCOMPARE(t.reasons, before + Reasons { expected });
     // Shown again next time without the host having to undo the content's close.
     QVERIFY(!t.content->isHidden());
 
-    driver->Step(SlideDuration);
-    QCOMPARE(t.reasons.size(), 1);
+    fixture.driver.Step(SlideDuration);
+    QCOMPARE(t.reasons, before + Reasons { expected });
 }
 
 void NotificationPopupTest::reportsOncePerHide()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
     for (int hides = 1; hides <= 3; ++hides) {
         t.popup->SmoothShow();
-        driver->Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         t.popup->SmoothHide();
-        driver->Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QCOMPARE(t.reasons.size(), hides);
 
         t.popup->SmoothHide();
-        driver->Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(!t.window->isVisible());
         QCOMPARE(t.reasons.size(), hides);
     }
@@ -309,17 +274,17 @@ void NotificationPopupTest::closedBySystemReportsNothing()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->close());
     QVERIFY(!t.window->isVisible());
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
 
     // Shown again, the popup reports its next hide as usual.
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -338,9 +303,9 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     Reasons newReasons;
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
 
     if (replace) {
         t.popup->SetOnClosedCallback(
@@ -348,7 +313,7 @@ void NotificationPopupTest::callbackChangedDuringSlideOut()
     } else {
         t.popup->SetOnClosedCallback({});
     }
-    driver->Step(SlideDuration / 2 + 100);
+    fixture.driver.Step(SlideDuration / 2 + 100);
 
     QVERIFY(!t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
@@ -380,10 +345,10 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
     if (!duringSlideIn) {
-        driver->Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         t.popup->SmoothHide();
     }
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->geometry().width() < ContentMinimum.width());
 
     if (contentCloses)
@@ -393,15 +358,15 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     QCOMPARE(t.window->geometry().size(), ContentMinimum);
     QVERIFY(IsSlidingOut(t.window));
 
-    driver->Step(SlideDuration - 100);
+    fixture.driver.Step(SlideDuration - 100);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.reasons.isEmpty());
 
-    driver->Step(200);
+    fixture.driver.Step(200);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { expected });
 
-    driver->Step(2 * SlideDuration);
+    fixture.driver.Step(2 * SlideDuration);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -409,23 +374,23 @@ void NotificationPopupTest::smoothShowDuringSlideOutCancelsIt()
 {
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     const QRect full = t.window->geometry();
     t.popup->SmoothHide();
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
 
     t.popup->SmoothShow();
     QVERIFY(t.window->geometry().isEmpty());
     QCOMPARE(RunningSlides(t.window).size(), 1);
     QVERIFY(!IsSlidingOut(t.window));
 
-    driver->Step(2 * SlideDuration);
+    fixture.driver.Step(2 * SlideDuration);
     QVERIFY(t.window->isVisible());
     QCOMPARE(t.window->geometry(), full);
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -435,7 +400,7 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(200);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     const QRect full = t.window->geometry();
     QTest::qWait(120);
 
@@ -443,14 +408,14 @@ void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
     t.popup->SmoothShow();
     QCOMPARE(t.content->pos(), QPoint(0, 0));
     QVERIFY(t.window->geometry().isEmpty());
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.window->geometry(), full);
 
     // The first countdown would have ended by now.
     QTest::qWait(120);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -475,7 +440,7 @@ void NotificationPopupTest::countdownStartsAtSmoothShow()
     // The slide-in is not stepped: the countdown runs alongside it.
     t.popup->SmoothShow();
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -485,9 +450,9 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(150);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     const QRect halfway = t.window->geometry();
     const QPointer<QVariantAnimation> slideOut = RunningSlides(t.window).value(0);
     QVERIFY(slideOut);
@@ -496,7 +461,7 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     QTest::qWait(250);
     QCOMPARE(RunningSlides(t.window), QList<QVariantAnimation*> { slideOut.data() });
     QCOMPARE(t.window->geometry(), halfway);
-    driver->Step(SlideDuration / 2);
+    fixture.driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -524,7 +489,7 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(initial);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QTest::qWait(50);
 
     t.popup->SetAutoHideTimeout(changed);
@@ -533,7 +498,7 @@ void NotificationPopupTest::timeoutChangedWhileCounting()
         QVERIFY(RunningSlides(t.window).isEmpty());
     }
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), slidesOutWithin);
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -552,9 +517,9 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(timeout);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QTest::mouseMove(t.window);
-    MovePointerAway();
+    PopupTestFixture::MovePointerAway();
 
     QTest::qWait(300);
     QVERIFY(t.window->isVisible());
@@ -562,7 +527,7 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
@@ -571,7 +536,7 @@ void NotificationPopupTest::hoverPausesCountdown()
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(300);
     t.popup->SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QTest::qWait(150);
 
     QTest::mouseMove(t.window);
@@ -579,11 +544,11 @@ void NotificationPopupTest::hoverPausesCountdown()
     QVERIFY(RunningSlides(t.window).isEmpty());
 
     // Leaving counts the full timeout again, not what was left of it.
-    MovePointerAway();
+    PopupTestFixture::MovePointerAway();
     QTest::qWait(200);
     QVERIFY(RunningSlides(t.window).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -611,11 +576,11 @@ void NotificationPopupTest::destruction()
     if (state != State::Hidden) {
         t.popup->SetAutoHideTimeout(150);
         t.popup->SmoothShow();
-        driver->Step(state == State::SlidingIn ? SlideDuration / 2 : SlideDuration);
+        fixture.driver.Step(state == State::SlidingIn ? SlideDuration / 2 : SlideDuration);
     }
     if (state == State::SlidingOut) {
         t.popup->SmoothHide();
-        driver->Step(SlideDuration / 2);
+        fixture.driver.Step(SlideDuration / 2);
     }
     QPointer<QVariantAnimation> slide = RunningSlides(t.window).value(0);
     QCOMPARE(slide.isNull(), state == State::Hidden || state == State::Shown);
@@ -634,7 +599,7 @@ void NotificationPopupTest::destruction()
 
     // Neither a countdown nor a slide may come back to the destroyed popup.
     QTest::qWait(200);
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(t.reasons.isEmpty());
     if (!ownsWidget) {
         t.content->show();
@@ -664,12 +629,12 @@ void NotificationPopupTest::nullContent()
         popup.SetAutoHideTimeout(50);
 
         popup.SmoothShow();
-        driver->Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
         QTest::qWait(100);
         popup.SmoothHide();
         popup.SmoothShow();
-        driver->Step(SlideDuration);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(!window->isVisible());
     }
     QCOMPARE(reports, 0);
@@ -682,7 +647,7 @@ void NotificationPopupTest::contentIsAccessibleThroughPopup()
     content->setMinimumSize(ContentMinimum);
     NotificationPopup popup(content, true);
     popup.SmoothShow();
-    driver->Step(SlideDuration);
+    fixture.driver.Step(SlideDuration);
 
     QAccessibleInterface* popupInterface
         = QAccessible::queryAccessibleInterface(content->parentWidget());

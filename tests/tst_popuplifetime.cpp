@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
+#include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
-#include "TestAnimationDriver.h"
-#include "WarningRecorder.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +19,7 @@
 // What a host does to a popup from outside the popup's own rules: changing it from its
 // on-closed callback, content that goes away under it, style sheets meant for other frames.
 
+using PopupConstants::SlideDuration;
 using Tarkel::Nuvalet::NotificationPopup;
 using Reasons = QVector<NotificationPopup::CloseReason>;
 
@@ -28,27 +29,35 @@ namespace {
 
 const QSize ContentMinimum(200, 100);
 
-enum class Closing
-{
-    Timeout,
-    SmoothHide,
-    ContentCloses,
-    WindowHidden, // by a host that reached the popup's window through its content
-};
+/** Makes a popup on screen close: given the popup and its content. */
+using Closing = std::function<void(NotificationPopup* popup, QWidget* content)>;
 
-enum class FromCallback
-{
-    DeletePopup,
-    ReplaceCallback,
-    ClearCallback,
-    ShowAgain,
-};
+/** What an on-closed callback does to its popup; a callback it sets reports to the counter. */
+using FromCallback = std::function<void(NotificationPopup* popup, std::shared_ptr<int> counter)>;
 
-enum class ContentGoes
+/** Makes content go away: given the content and its button that closes it. */
+using ContentGoes = std::function<void(QWidget* content, QPushButton* done)>;
+
+/** The ways a popup on screen closes, each with the reason it reports. */
+const struct
 {
-    DeletedOnItsOwnClose, // Qt::WA_DeleteOnClose, closed by its own button
-    DeletesItselfLater, // deleteLater() from inside, without closing
-    DeletedByHost, // content the popup does not own
+    const char* name;
+    Closing close;
+    NotificationPopup::CloseReason reason;
+} Closings[] = {
+    { "timeout",
+        [](NotificationPopup* popup, QWidget*) {
+            popup->SetAutoHideTimeout(50);
+            popup->SmoothShow();
+        },
+        NotificationPopup::ClosedAutomatically },
+    { "SmoothHide", [](NotificationPopup* popup, QWidget*) { popup->SmoothHide(); },
+        NotificationPopup::ClosedAutomatically },
+    { "content closes", [](NotificationPopup*, QWidget* content) { content->close(); },
+        NotificationPopup::ClosedByUser },
+    // By a host that reached the popup's window through its content.
+    { "window hidden", [](NotificationPopup*, QWidget* content) { content->window()->hide(); },
+        NotificationPopup::ClosedAutomatically },
 };
 
 } // namespace
@@ -62,189 +71,203 @@ class PopupLifetimeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
+    void callbackDeletesThePopup_data();
+    void callbackDeletesThePopup();
     void callbackChangesThePopup_data();
     void callbackChangesThePopup();
+    void shownAgainBeforeItsReport();
     void contentGoesAway_data();
     void contentGoesAway();
     void styleSheetDoesNotSizeThePopup_data();
     void styleSheetDoesNotSizeThePopup();
 
 private:
-    void Close(Closing closing, NotificationPopup* popup, QWidget* content);
-
-    std::unique_ptr<TestAnimationDriver> driver;
-    std::unique_ptr<WarningRecorder> recorder;
+    PopupTestFixture fixture;
 };
-
-void PopupLifetimeTest::initTestCase()
-{
-    recorder = std::make_unique<WarningRecorder>();
-    driver = std::make_unique<TestAnimationDriver>();
-}
-
-void PopupLifetimeTest::cleanupTestCase()
-{
-    driver.reset();
-    recorder.reset();
-}
 
 void PopupLifetimeTest::init()
 {
-    // A popup appearing under the pointer would pause its own countdown.
-    QCursor::setPos(0, 0);
-    recorder->Clear();
+    fixture.Init();
 }
 
 void PopupLifetimeTest::cleanup()
 {
     qApp->setStyleSheet(QString());
     TestAnimationDriver::FlushPostedEvents();
-    QVERIFY(PopupLookup::Windows().isEmpty());
-    QVERIFY2(
-        recorder->Warnings().isEmpty(), qPrintable(recorder->Warnings().join(QLatin1Char('\n'))));
+    fixture.VerifyNothingLeft();
 }
 
-void PopupLifetimeTest::Close(Closing closing, NotificationPopup* popup, QWidget* content)
+void PopupLifetimeTest::callbackDeletesThePopup_data()
 {
-    switch (closing) {
-    case Closing::Timeout:
-        popup->SetAutoHideTimeout(50);
-        popup->SmoothShow();
-        break;
-    case Closing::SmoothHide:
-        popup->SmoothHide();
-        break;
-    case Closing::ContentCloses:
-        content->close();
-        break;
-    case Closing::WindowHidden:
-        content->window()->hide();
-        break;
-    }
+    QTest::addColumn<Closing>("closing");
+    QTest::addColumn<NotificationPopup::CloseReason>("reason");
+
+    for (const auto& closing : Closings)
+        QTest::newRow(closing.name) << closing.close << closing.reason;
+}
+
+// The callback may delete the popup that calls it: the callback stays alive until it
+// returns, and nothing of the popup's is touched after it.
+void PopupLifetimeTest::callbackDeletesThePopup()
+{
+    QFETCH(Closing, closing);
+    QFETCH(NotificationPopup::CloseReason, reason);
+
+    PopupUnderTest t(ContentMinimum);
+    // Held by the callback alone.
+    NotificationPopup* popup = t.popup.release();
+    const QPointer<QWidget> window = t.window;
+    popup->SmoothShow();
+    fixture.driver.Step(SlideDuration);
+    QVERIFY(window->isVisible());
+
+    // Captured by value: destroying the callback while it runs frees them under it.
+    const auto reports = std::make_shared<Reasons>();
+    popup->SetOnClosedCallback([=](NotificationPopup::CloseReason closedFor) {
+        delete popup;
+        reports->append(closedFor);
+    });
+
+    closing(popup, t.content);
+    QVERIFY(fixture.driver.StepUntil([&] { return !reports->isEmpty(); }));
+    QCOMPARE(*reports, Reasons { reason });
+    QVERIFY(window.isNull());
 }
 
 void PopupLifetimeTest::callbackChangesThePopup_data()
 {
     QTest::addColumn<Closing>("closing");
     QTest::addColumn<FromCallback>("change");
+    QTest::addColumn<bool>("shownAgain");
+    QTest::addColumn<Reasons>("reports");
+    QTest::addColumn<int>("laterReports");
 
-    const std::pair<const char*, Closing> closings[] = {
-        { "timeout", Closing::Timeout },
-        { "SmoothHide", Closing::SmoothHide },
-        { "content closes", Closing::ContentCloses },
-        { "window hidden", Closing::WindowHidden },
-    };
-    const std::pair<const char*, FromCallback> changes[] = {
-        { "deletes the popup", FromCallback::DeletePopup },
-        { "replaces itself", FromCallback::ReplaceCallback },
-        { "clears itself", FromCallback::ClearCallback },
-        { "shows it again", FromCallback::ShowAgain },
-    };
-    for (const auto& [closingName, closing] : closings) {
-        for (const auto& [changeName, change] : changes)
-            QTest::addRow("%s, callback %s", closingName, changeName) << closing << change;
+    const auto automatically = NotificationPopup::ClosedAutomatically;
+    for (const auto& closing : Closings) {
+        // Shown again later and hidden by the host, the popup reports to whichever callback
+        // it has then.
+        QTest::addRow("%s, callback replaces itself", closing.name)
+            << closing.close
+            << FromCallback([](NotificationPopup* popup, std::shared_ptr<int> counter) {
+                   popup->SetOnClosedCallback(
+                       [counter](NotificationPopup::CloseReason) { ++*counter; });
+               })
+            << false << Reasons { closing.reason } << 1;
+        QTest::addRow("%s, callback clears itself", closing.name)
+            << closing.close << FromCallback([](NotificationPopup* popup, std::shared_ptr<int>) {
+                   popup->SetOnClosedCallback({});
+               })
+            << false << Reasons { closing.reason } << 0;
+        // Like any later SmoothShow: slides in with its content, counts down, hides, reports.
+        QTest::addRow("%s, callback shows it again", closing.name)
+            << closing.close << FromCallback([](NotificationPopup* popup, std::shared_ptr<int>) {
+                   popup->SetAutoHideTimeout(50);
+                   popup->SmoothShow();
+               })
+            << true << Reasons { closing.reason, automatically, automatically } << 0;
     }
 }
 
-// The callback may do anything a host does with a popup: the one running stays alive until
-// it returns, and nothing of the popup's is touched after it.
+// The callback may do anything a host does with a popup while it runs; the popup follows it.
 void PopupLifetimeTest::callbackChangesThePopup()
 {
     QFETCH(Closing, closing);
     QFETCH(FromCallback, change);
+    QFETCH(bool, shownAgain);
+    QFETCH(Reasons, reports);
+    QFETCH(int, laterReports);
 
     PopupUnderTest t(ContentMinimum);
-    // Held by the callback alone, which may delete it.
-    NotificationPopup* popup = t.popup.release();
+    NotificationPopup* popup = t.popup.get();
     QWidget* content = t.content;
-    const QPointer<QWidget> window = t.window;
+    QWidget* window = t.window;
     popup->SmoothShow();
-    driver->Step(1000);
+    fixture.driver.Step(SlideDuration);
     QVERIFY(window->isVisible());
 
     // Captured by value: destroying the callback while it runs frees them under it.
-    const auto reports = std::make_shared<Reasons>();
-    auto laterReports = std::make_shared<int>(0);
+    const auto reported = std::make_shared<Reasons>();
+    const auto laterReported = std::make_shared<int>(0);
     popup->SetOnClosedCallback([=](NotificationPopup::CloseReason reason) {
-        if (reports->isEmpty()) {
-            switch (change) {
-            case FromCallback::DeletePopup:
-                delete popup;
-                break;
-            case FromCallback::ReplaceCallback:
-                popup->SetOnClosedCallback(
-                    [laterReports](NotificationPopup::CloseReason) { ++*laterReports; });
-                break;
-            case FromCallback::ClearCallback:
-                popup->SetOnClosedCallback({});
-                break;
-            case FromCallback::ShowAgain:
-                popup->SetAutoHideTimeout(50);
-                popup->SmoothShow();
-                break;
-            }
-        }
-        reports->append(reason);
+        if (reported->isEmpty())
+            change(popup, laterReported);
+        reported->append(reason);
     });
 
-    Close(closing, popup, content);
-    QVERIFY(driver->StepUntil([&] { return !reports->isEmpty(); }));
-    const auto reason = closing == Closing::ContentCloses ? NotificationPopup::ClosedByUser
-                                                          : NotificationPopup::ClosedAutomatically;
-    QCOMPARE(*reports, Reasons { reason });
+    closing(popup, content);
+    QVERIFY(fixture.driver.StepUntil([&] { return !reported->isEmpty(); }));
+    QCOMPARE(*reported, Reasons { reports.first() });
+    QCOMPARE(window->isVisible(), shownAgain);
+    fixture.driver.Step(SlideDuration);
+    // In full with its content only when the callback showed it again; that showing ends by
+    // its countdown.
+    QCOMPARE(window->isVisible() && content->isVisible() && window->size() == ContentMinimum,
+        shownAgain);
+    QVERIFY(fixture.driver.StepUntil([&] { return !window->isVisible(); }));
 
-    switch (change) {
-    case FromCallback::DeletePopup:
-        QVERIFY(window.isNull());
-        return;
-    case FromCallback::ReplaceCallback:
-    case FromCallback::ClearCallback:
-        QVERIFY(!window->isVisible());
-        popup->SmoothShow();
-        driver->Step(1000);
-        popup->SmoothHide();
-        driver->Step(1000);
-        QVERIFY(!window->isVisible());
-        QCOMPARE(*laterReports, change == FromCallback::ReplaceCallback ? 1 : 0);
-        break;
-    case FromCallback::ShowAgain:
-        // Like any later SmoothShow: slides in with its content, counts down, hides, reports.
-        QVERIFY(window->isVisible());
-        driver->Step(1000);
-        QCOMPARE(window->size(), ContentMinimum);
-        QVERIFY(content->isVisible());
-        QVERIFY(driver->StepUntil([&] { return !window->isVisible(); }));
-        QCOMPARE(*reports, (Reasons { reason, NotificationPopup::ClosedAutomatically }));
-        break;
-    }
-    QCOMPARE(reports->size(), change == FromCallback::ShowAgain ? 2 : 1);
-    delete popup;
+    popup->SmoothShow();
+    fixture.driver.Step(SlideDuration);
+    popup->SmoothHide();
+    fixture.driver.Step(SlideDuration);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(*reported, reports);
+    QCOMPARE(*laterReported, laterReports);
+}
+
+// A window hidden by other code reports from the event loop; shown again before that, the
+// popup is back and has nothing to report.
+void PopupLifetimeTest::shownAgainBeforeItsReport()
+{
+    PopupUnderTest t(ContentMinimum);
+    t.popup->SmoothShow();
+    fixture.driver.Step(SlideDuration);
+    t.content->window()->hide();
+    t.popup->SmoothShow();
+    TestAnimationDriver::FlushPostedEvents();
+    QVERIFY(t.reasons.isEmpty());
+    QVERIFY(t.window->isVisible());
+
+    t.popup->SmoothHide();
+    fixture.driver.Step(SlideDuration);
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 void PopupLifetimeTest::contentGoesAway_data()
 {
     QTest::addColumn<ContentGoes>("goes");
+    QTest::addColumn<bool>("owned");
+    QTest::addColumn<bool>("deleteOnClose");
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("hiddenAtOnce");
     QTest::addColumn<Reasons>("expected");
 
+    const ContentGoes closedByItsButton = [](QWidget*, QPushButton* done) {
+        QTest::mouseClick(done, Qt::LeftButton);
+    };
+    // From inside, without closing.
+    const ContentGoes deletesItselfLater = [](QWidget* content, QPushButton*) {
+        content->deleteLater();
+    };
+    // Content the popup does not own.
+    const ContentGoes deletedByHost = [](QWidget* content, QPushButton*) {
+        delete content;
+    };
     const Reasons byUser { NotificationPopup::ClosedByUser };
     const Reasons automatically { NotificationPopup::ClosedAutomatically };
     // Content that closed itself first was the user's doing, as for any content that closes.
     QTest::newRow("deleted on its own close, shown")
-        << ContentGoes::DeletedOnItsOwnClose << true << byUser;
+        << closedByItsButton << true << true << true << false << byUser;
     QTest::newRow("deletes itself later, shown")
-        << ContentGoes::DeletesItselfLater << true << automatically;
+        << deletesItselfLater << true << false << true << false << automatically;
     QTest::newRow("deleted by the host, shown")
-        << ContentGoes::DeletedByHost << true << automatically;
+        << deletedByHost << false << false << true << true << automatically;
     QTest::newRow("deletes itself later, hidden")
-        << ContentGoes::DeletesItselfLater << false << Reasons();
+        << deletesItselfLater << true << false << false << false << Reasons();
     QTest::newRow("deleted by the host, hidden")
-        << ContentGoes::DeletedByHost << false << Reasons();
+        << deletedByHost << false << false << false << true << Reasons();
 }
 
 // The popup leaves the screen at once, reports at most once, and never touches the content
@@ -252,36 +275,28 @@ void PopupLifetimeTest::contentGoesAway_data()
 void PopupLifetimeTest::contentGoesAway()
 {
     QFETCH(ContentGoes, goes);
+    QFETCH(bool, owned);
+    QFETCH(bool, deleteOnClose);
     QFETCH(bool, shown);
+    QFETCH(bool, hiddenAtOnce);
     QFETCH(Reasons, expected);
 
-    PopupUnderTest t(ContentMinimum, goes != ContentGoes::DeletedByHost);
+    PopupUnderTest t(ContentMinimum, owned);
     const QPointer<QWidget> content = t.content;
     const auto& popup = t.popup;
     const QPointer<QWidget> window = t.window;
     const Reasons& reports = t.reasons;
     auto* button = new QPushButton(QStringLiteral("Done"), content);
     connect(button, &QPushButton::clicked, content, &QWidget::close);
-    if (goes == ContentGoes::DeletedOnItsOwnClose)
-        content->setAttribute(Qt::WA_DeleteOnClose);
+    content->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
     if (shown) {
         popup->SmoothShow();
-        driver->Step(1000);
+        fixture.driver.Step(SlideDuration);
         QVERIFY(window->isVisible());
     }
 
-    switch (goes) {
-    case ContentGoes::DeletedOnItsOwnClose:
-        QTest::mouseClick(button, Qt::LeftButton);
-        break;
-    case ContentGoes::DeletesItselfLater:
-        content->deleteLater();
-        break;
-    case ContentGoes::DeletedByHost:
-        delete content.data();
-        QVERIFY(!window->isVisible());
-        break;
-    }
+    goes(content, button);
+    QVERIFY(!hiddenAtOnce || !window->isVisible());
     TestAnimationDriver::FlushPostedEvents();
     QVERIFY(content.isNull());
     QTRY_COMPARE(reports, expected);
@@ -289,9 +304,9 @@ void PopupLifetimeTest::contentGoesAway()
 
     // A popup without content never shows again and reports nothing more.
     popup->SmoothShow();
-    driver->Step(2000);
+    fixture.driver.Step(2 * SlideDuration);
     popup->SmoothHide();
-    driver->Step(2000);
+    fixture.driver.Step(2 * SlideDuration);
     QVERIFY(!window->isVisible());
     QCOMPARE(reports, expected);
 }
@@ -324,22 +339,26 @@ void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
         QVector<QRect> seen;
         popup.SmoothShow();
         seen << window->geometry();
-        driver->Step(500);
+        fixture.driver.Step(SlideDuration / 2);
         seen << window->geometry();
-        driver->Step(500);
+        fixture.driver.Step(SlideDuration / 2);
         whileShown();
         seen << window->geometry();
         popup.SmoothHide();
-        driver->Step(500);
+        fixture.driver.Step(SlideDuration / 2);
         seen << window->geometry();
-        driver->Step(480);
+        fixture.driver.Step(SlideDuration / 2 - 20);
         seen << window->geometry();
-        driver->Step(20);
+        fixture.driver.Step(20);
         return seen;
     };
-    const QVector<QRect> expected = geometries([] {});
-    QCOMPARE(expected.at(2).size(), ContentMinimum);
-    QVERIFY(expected.first().isEmpty());
+    // From the full rectangle's top-left corner: a slide moves the left edge between there
+    // and the last of its 200 columns, 199 on, by 99 after 500 ms and by 195 after 980 ms.
+    QVector<QRect> expected { QRect(199, 0, 0, 100), QRect(99, 0, 100, 100), QRect(0, 0, 200, 100),
+        QRect(99, 0, 100, 100), QRect(195, 0, 4, 100) };
+    for (QRect& geometry : expected)
+        geometry.translate(ExpectedPlacement::FullRectangle(ContentMinimum).topLeft());
+    QCOMPARE(geometries([] {}), expected);
 
     if (!setWhileShown)
         qApp->setStyleSheet(styleSheet);

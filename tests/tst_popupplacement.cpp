@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupConstants.h"
 #include "PopupUnderTest.h"
+#include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
 
@@ -9,32 +11,23 @@
 #ifdef NUVALET_HAVE_QT_DBUS
 #include <QDBusConnection>
 #endif
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <fcntl.h>
-#include <memory>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+using PopupConstants::SlideDuration;
+using namespace ScreenConstants;
+
 namespace {
 
-const QRect Screen(0, 0, 1920, 1080);
-// The X server confirms every step of a slide later, and Qt applies each confirmation to the
-// widget when it arrives: geometries are compared once the confirmations have caught up.
-constexpr int SettleTimeout = 1000;
 const QSize ContentMinimum(350, 150);
-
-const QRect BottomTaskbar(0, 0, 1920, 1040);
-const QRect TopTaskbar(0, 40, 1920, 1040);
-const QRect LeftTaskbar(60, 0, 1860, 1080);
-const QRect RightTaskbar(0, 0, 1860, 1080);
 
 /**
  * Qt hands accessibility events on only while an assistive technology listens. A private
@@ -152,22 +145,17 @@ private Q_SLOTS:
     void alertsAssistiveTechnology();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
+    TestAnimationDriver driver;
 };
 
 void PopupPlacementTest::initTestCase()
 {
-    if (!WorkArea::IsAvailable())
-        QSKIP("needs an X server");
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
-    driver = std::make_unique<TestAnimationDriver>();
+    WorkArea::RequireTestScreen();
 }
 
 void PopupPlacementTest::cleanupTestCase()
 {
-    driver.reset();
-    if (WorkArea::IsAvailable())
-        QVERIFY(WorkArea::Set(Screen));
+    WorkArea::Restore();
 }
 
 void PopupPlacementTest::slide_data()
@@ -211,10 +199,10 @@ void PopupPlacementTest::slide()
     QVERIFY(t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentCollapsed, SettleTimeout);
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(QPoint(0, 0), ContentMinimum), SettleTimeout);
@@ -223,11 +211,11 @@ void PopupPlacementTest::slide()
 
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     QVERIFY(t.window->isVisible());
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -258,15 +246,15 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     QVERIFY(WorkArea::Set(availableAtShow));
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QVERIFY(t.window->geometry() != full);
 
     QVERIFY(WorkArea::Set(availableAtHide));
     t.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
@@ -296,14 +284,14 @@ void PopupPlacementTest::contentLargerThanMinimumIsCut()
     PopupUnderTest t(ContentMinimum);
     t.content->resize(contentSize);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
 
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), full, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(
         t.content->geometry(), QRect(contentPosition, contentSize), SettleTimeout);
 
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QCOMPARE(t.content->size(), contentSize);
 }
 
@@ -322,7 +310,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
 
     PopupUnderTest t(ContentMinimum);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(t.window));
     // Activation arrives from the X server asynchronously: give it time to go wrong.
     QTest::qWait(100);
@@ -332,7 +320,7 @@ void PopupPlacementTest::takesNoFocusFromHost()
     QVERIFY(!t.window->isActiveWindow());
 
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QTest::qWait(50);
     QCOMPARE(QApplication::activeWindow(), &host);
     QCOMPARE(t.reasons.size(), 1);
@@ -349,9 +337,9 @@ void PopupPlacementTest::alertsAssistiveTechnology()
     const QAccessible::UpdateHandler previous
         = QAccessible::installUpdateHandler(RecordAccessibilityUpdate);
     t.popup->SmoothShow();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     t.popup->SmoothHide();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QAccessible::installUpdateHandler(previous);
 
     const auto alerts = std::count_if(accessibilityUpdates.cbegin(), accessibilityUpdates.cend(),

@@ -2,18 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "ExpectedPlacement.h"
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "PopupUnderTest.h"
-#include "ScreenPlacement.h"
+#include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
 
 #include <Nuvalet/NotificationPopup.h>
 #include <Nuvalet/PresenterFactory.h>
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -21,31 +20,11 @@
 
 // Several popups on the screen at once, on a real X server whose work area plays the taskbar.
 
-using ExpectedPlacement::FreeRowsBetween;
-using Tarkel::Nuvalet::CollapsedRectangle;
-using Tarkel::Nuvalet::DetectTaskbarEdge;
+using PopupConstants::SlideDuration;
+using namespace ScreenConstants;
 using Tarkel::Nuvalet::IPresenter;
 using Tarkel::Nuvalet::NotificationPopup;
-using Tarkel::Nuvalet::ScreenAreas;
-using Tarkel::Nuvalet::StackedRectangle;
 using Tarkel::Nuvalet::Presenter::Factory;
-
-namespace {
-
-const QRect Screen(0, 0, 1920, 1080);
-const QRect BottomTaskbar(0, 0, 1920, 1040);
-const QRect TopTaskbar(0, 40, 1920, 1040);
-const QRect LeftTaskbar(60, 0, 1860, 1080);
-const QRect RightTaskbar(0, 0, 1860, 1080);
-// The X server confirms geometries later; compare once it has caught up.
-constexpr int SettleTimeout = 1000;
-
-QRect Place(const QRect& available, const QSize& size, int offset)
-{
-    return StackedRectangle({ available, Screen }, size, offset);
-}
-
-} // namespace
 
 class PopupStackingTest : public QObject
 {
@@ -65,22 +44,17 @@ private Q_SLOTS:
     void replacementTakesTheFreedPlace();
 
 private:
-    std::unique_ptr<TestAnimationDriver> driver;
+    TestAnimationDriver driver;
 };
 
 void PopupStackingTest::initTestCase()
 {
-    if (!WorkArea::IsAvailable())
-        QSKIP("needs an X server");
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), Screen);
-    driver = std::make_unique<TestAnimationDriver>();
+    WorkArea::RequireTestScreen();
 }
 
 void PopupStackingTest::cleanupTestCase()
 {
-    driver.reset();
-    if (WorkArea::IsAvailable())
-        QVERIFY(WorkArea::Set(Screen));
+    WorkArea::Restore();
 }
 
 void PopupStackingTest::cleanup()
@@ -91,15 +65,7 @@ void PopupStackingTest::cleanup()
 
 void PopupStackingTest::stack_data()
 {
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QRect>("first");
-
-    // The first popup is where a popup alone would be.
-    QTest::newRow("bottom") << BottomTaskbar << QRect(1559, 879, 350, 150);
-    QTest::newRow("top") << TopTaskbar << QRect(1559, 50, 350, 150);
-    QTest::newRow("left") << LeftTaskbar << QRect(70, 919, 350, 150);
-    QTest::newRow("right") << RightTaskbar << QRect(1499, 919, 350, 150);
-    QTest::newRow("none") << Screen << QRect(1559, 919, 350, 150);
+    ExpectedPlacement::AddThreeStackedPopupsRows();
 }
 
 // Shown one after the other while the earlier ones still slide, popups of different sizes
@@ -107,84 +73,78 @@ void PopupStackingTest::stack_data()
 void PopupStackingTest::stack()
 {
     QFETCH(QRect, available);
-    QFETCH(QRect, first);
+    QFETCH(QVector<QRect>, places);
+    QFETCH(QVector<QRect>, collapsed);
 
     QVERIFY(WorkArea::Set(available));
-    const ScreenAreas areas { available, Screen };
-    const QVector<QSize> sizes { QSize(350, 150), QSize(300, 100), QSize(200, 120) };
-    const QVector<int> offsets { 0, 160, 270 };
     std::vector<std::unique_ptr<PopupUnderTest>> popups;
-    for (int i = 0; i < sizes.size(); ++i) {
-        popups.push_back(std::make_unique<PopupUnderTest>(sizes.at(i)));
-        const QRect full = Place(available, sizes.at(i), offsets.at(i));
+    for (int i = 0; i < places.size(); ++i) {
+        popups.push_back(std::make_unique<PopupUnderTest>(places.at(i).size()));
         popups.back()->popup->SmoothShow();
-        QTRY_COMPARE_WITH_TIMEOUT(popups.back()->window->geometry(),
-            CollapsedRectangle(full, DetectTaskbarEdge(areas)), SettleTimeout);
-        driver->Step(400);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            popups.back()->window->geometry(), collapsed.at(i), SettleTimeout);
+        driver.Step(400);
     }
-    driver->Step(1000);
-
-    QCOMPARE(popups.front()->window->geometry(), first);
-    for (size_t i = 0; i < popups.size(); ++i) {
-        const QRect full = Place(available, sizes.at(int(i)), offsets.at(int(i)));
-        QTRY_COMPARE_WITH_TIMEOUT(popups.at(i)->window->geometry(), full, SettleTimeout);
-        QVERIFY(available.contains(full));
-        for (size_t j = 0; j < i; ++j)
-            QVERIFY(!popups.at(j)->window->geometry().intersects(full));
-    }
-    // Neighbours: the free rows between them are the margin.
-    QCOMPARE(
-        FreeRowsBetween(popups.at(0)->window->geometry(), popups.at(1)->window->geometry()), 10);
-    QCOMPARE(
-        FreeRowsBetween(popups.at(1)->window->geometry(), popups.at(2)->window->geometry()), 10);
+    driver.Step(SlideDuration);
+    for (int i = 0; i < places.size(); ++i)
+        QTRY_COMPARE_WITH_TIMEOUT(popups.at(i)->window->geometry(), places.at(i), SettleTimeout);
 
     // Each slides out into its own collapsed rectangle, and the others stay where they are.
     popups.at(1)->popup->SmoothHide();
-    driver->Step(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(popups.at(1)->window->geometry(), places.at(1), SettleTimeout);
+    driver.Step(SlideDuration);
     QVERIFY(!popups.at(1)->window->isVisible());
-    QCOMPARE(popups.at(0)->window->geometry(), first);
-    QCOMPARE(popups.at(2)->window->geometry(), Place(available, sizes.at(2), offsets.at(2)));
+    QTRY_COMPARE_WITH_TIMEOUT(popups.at(1)->window->geometry(), collapsed.at(1), SettleTimeout);
+    QCOMPARE(popups.at(0)->window->geometry(), places.at(0));
+    QCOMPARE(popups.at(2)->window->geometry(), places.at(2));
 }
 
 void PopupStackingTest::nextPopupTakesTheGap_data()
 {
     QTest::addColumn<QRect>("available");
-    QTest::addColumn<QSize>("next");
-    QTest::addColumn<int>("offset");
+    QTest::addColumn<QRect>("next");
+    QTest::addColumn<QRect>("middle");
+    QTest::addColumn<QRect>("upper");
 
-    // Of three popups at 0, 160 and 320 the lowest has left.
-    QTest::newRow("bottom, fits") << BottomTaskbar << QSize(350, 100) << 0;
-    QTest::newRow("bottom, taller than the gap") << BottomTaskbar << QSize(350, 151) << 480;
-    QTest::newRow("top, fits") << TopTaskbar << QSize(350, 150) << 0;
-    QTest::newRow("top, taller than the gap") << TopTaskbar << QSize(350, 200) << 480;
+    // Of three 350x150 popups the one in the corner has left: the next one takes the corner
+    // if it fits in the gap, else the first place past the upper one.
+    QTest::newRow("bottom, fits") << BottomTaskbar << QRect(1559, 929, 350, 100)
+                                  << QRect(1559, 719, 350, 150) << QRect(1559, 559, 350, 150);
+    QTest::newRow("bottom, taller than the gap")
+        << BottomTaskbar << QRect(1559, 398, 350, 151) << QRect(1559, 719, 350, 150)
+        << QRect(1559, 559, 350, 150);
+    QTest::newRow("top, fits") << TopTaskbar << QRect(1559, 50, 350, 150)
+                               << QRect(1559, 210, 350, 150) << QRect(1559, 370, 350, 150);
+    QTest::newRow("top, taller than the gap")
+        << TopTaskbar << QRect(1559, 530, 350, 200) << QRect(1559, 210, 350, 150)
+        << QRect(1559, 370, 350, 150);
 }
 
 void PopupStackingTest::nextPopupTakesTheGap()
 {
     QFETCH(QRect, available);
-    QFETCH(QSize, next);
-    QFETCH(int, offset);
+    QFETCH(QRect, next);
+    QFETCH(QRect, middle);
+    QFETCH(QRect, upper);
 
     QVERIFY(WorkArea::Set(available));
-    const QSize size(350, 150);
     std::vector<std::unique_ptr<PopupUnderTest>> popups;
     for (int i = 0; i < 3; ++i) {
-        popups.push_back(std::make_unique<PopupUnderTest>(size));
+        popups.push_back(std::make_unique<PopupUnderTest>(QSize(350, 150)));
         popups.back()->popup->SmoothShow();
     }
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     popups.front()->popup->SmoothHide();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QVERIFY(!popups.front()->window->isVisible());
 
-    PopupUnderTest later(next);
+    PopupUnderTest later(next.size());
     later.popup->SmoothShow();
-    driver->Step(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        later.window->geometry(), Place(available, next, offset), SettleTimeout);
+    driver.Step(SlideDuration);
+    QTRY_COMPARE_WITH_TIMEOUT(later.window->geometry(), next, SettleTimeout);
     // The ones above never moved.
-    QCOMPARE(popups.at(1)->window->geometry(), Place(available, size, 160));
-    QCOMPARE(popups.at(2)->window->geometry(), Place(available, size, 320));
+    QCOMPARE(popups.at(1)->window->geometry(), middle);
+    QCOMPARE(popups.at(2)->window->geometry(), upper);
 }
 
 // A popup shown again while on screen keeps its place if nothing took it, however much room
@@ -199,25 +159,23 @@ void PopupStackingTest::showingAgainKeepsAFreePlace()
     lowest.popup->SmoothShow();
     middle.popup->SmoothShow();
     upper.popup->SmoothShow();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     middle.popup->SmoothHide();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
 
     upper.popup->SmoothShow();
-    driver->Step(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        upper.window->geometry(), Place(BottomTaskbar, size, 320), SettleTimeout);
+    driver.Step(SlideDuration);
+    QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 559, 350, 150), SettleTimeout);
     middle.popup->SmoothShow();
-    driver->Step(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        middle.window->geometry(), Place(BottomTaskbar, size, 160), SettleTimeout);
+    driver.Step(SlideDuration);
+    QTRY_COMPARE_WITH_TIMEOUT(middle.window->geometry(), QRect(1559, 719, 350, 150), SettleTimeout);
 
-    // The middle one's content grows into the upper one's place, which is no longer free.
+    // The middle one's content grows into the upper one's place, which is no longer free: the
+    // upper one goes 10 free rows past the middle one's 250 rows, 100 more than before.
     middle.content->setMinimumSize(350, 250);
     upper.popup->SmoothShow();
-    driver->Step(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        upper.window->geometry(), Place(BottomTaskbar, size, 420), SettleTimeout);
+    driver.Step(SlideDuration);
+    QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 459, 350, 150), SettleTimeout);
 }
 
 // The offsets stay; the corner they count from is read afresh at the hide.
@@ -229,7 +187,7 @@ void PopupStackingTest::stackFollowsMovedTaskbar()
     PopupUnderTest upper(size);
     lower.popup->SmoothShow();
     upper.popup->SmoothShow();
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 719, 350, 150), SettleTimeout);
 
     QVERIFY(WorkArea::Set(TopTaskbar));
@@ -237,9 +195,9 @@ void PopupStackingTest::stackFollowsMovedTaskbar()
     upper.popup->SmoothHide();
     QTRY_COMPARE_WITH_TIMEOUT(lower.window->geometry(), QRect(1559, 50, 350, 150), SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 210, 350, 150), SettleTimeout);
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(upper.window->geometry(), QRect(1559, 210, 350, 75), SettleTimeout);
-    driver->Step(500);
+    driver.Step(SlideDuration / 2);
     QVERIFY(!lower.window->isVisible());
     QVERIFY(!upper.window->isVisible());
 }
@@ -276,11 +234,11 @@ void PopupStackingTest::replacementTakesTheFreedPlace()
     const auto fourth = std::make_shared<FakeNotification>(QStringLiteral("fourth"), QString());
     downloads->Show(first);
     mail->Show(second);
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(second)->geometry(), above, SettleTimeout);
 
     downloads->Show(third);
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(third)->geometry(), lowest, SettleTimeout);
 
     third->onLaunch = [&] {
@@ -288,7 +246,7 @@ void PopupStackingTest::replacementTakesTheFreedPlace()
     };
     QTest::mouseClick(
         PopupLookup::LaunchButton(PopupLookup::Content(windowOf(third))), Qt::LeftButton);
-    driver->Step(1000);
+    driver.Step(SlideDuration);
     QTRY_COMPARE_WITH_TIMEOUT(windowOf(fourth)->geometry(), lowest, SettleTimeout);
     QCOMPARE(windowOf(second)->geometry(), above);
 

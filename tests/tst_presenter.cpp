@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using ExpectedPlacement::FullRectangle;
@@ -48,20 +49,21 @@ enum class Trigger
     RemindButton,
     BodyPress
 };
-enum class HostAction
-{
-    ShowAnother,
-    HideShown,
-    DropPresenter,
-    DropPresenterAndNotification
-};
-enum class HiddenNotification
-{
-    BeforeAnyShow,
-    Empty,
-    Twin,
-    Previous
-};
+/**
+ * Makes what a host does from inside a notification's action: from its presenter, the
+ * notification shown and another one. Only a hook that drops the presenter holds it, and so
+ * the notification that holds the hook.
+ */
+using HostAction = std::function<std::function<void()>(const std::shared_ptr<IPresenter>& presenter,
+    const std::weak_ptr<FakeNotification>& shown,
+    const std::shared_ptr<FakeNotification>& another)>;
+/**
+ * Does what comes before a presenter shows @p shown, and gives the notification to hide
+ * while it is shown, one that is not shown.
+ */
+using NotShown = std::function<std::shared_ptr<INotification>(IPresenter& presenter,
+    const std::shared_ptr<FakeNotification>& shown,
+    const std::shared_ptr<FakeNotification>& other)>;
 
 // Only for popups of the standard widget, which has a size of its own: a flexible
 // widget without a style sheet is 0 by 0 and collapses to the same empty rectangle.
@@ -121,7 +123,7 @@ QWidget* TriggerWidget(QWidget* popup, Trigger trigger)
 Q_DECLARE_METATYPE(PopupState)
 Q_DECLARE_METATYPE(Trigger)
 Q_DECLARE_METATYPE(HostAction)
-Q_DECLARE_METATYPE(HiddenNotification)
+Q_DECLARE_METATYPE(NotShown)
 
 class PresenterTest : public QObject
 {
@@ -436,49 +438,51 @@ void PresenterTest::showWithoutNotificationIsIgnored()
 
 void PresenterTest::hideOfAnotherNotificationDoesNothing_data()
 {
-    QTest::addColumn<HiddenNotification>("hidden");
+    QTest::addColumn<NotShown>("notShown");
+    QTest::addColumn<int>("popupsBefore");
 
-    QTest::newRow("before any Show") << HiddenNotification::BeforeAnyShow;
-    QTest::newRow("empty pointer") << HiddenNotification::Empty;
-    QTest::newRow("twin with the same texts") << HiddenNotification::Twin;
-    QTest::newRow("previously shown") << HiddenNotification::Previous;
+    QTest::newRow("before any Show, then an empty pointer") << NotShown(
+        [](IPresenter& presenter, const std::shared_ptr<FakeNotification>& shown,
+            const std::shared_ptr<FakeNotification>&) {
+            presenter.Hide(shown);
+            return std::shared_ptr<INotification>();
+        }) << 0;
+    QTest::newRow("empty pointer") << NotShown(
+        [](IPresenter&, const std::shared_ptr<FakeNotification>&,
+            const std::shared_ptr<FakeNotification>&) { return std::shared_ptr<INotification>(); })
+                                   << 0;
+    QTest::newRow("twin with the same texts") << NotShown(
+        [](IPresenter&, const std::shared_ptr<FakeNotification>&,
+            const std::shared_ptr<FakeNotification>& other) {
+            return std::shared_ptr<INotification>(other);
+        }) << 0;
+    QTest::newRow("previously shown") << NotShown(
+        [](IPresenter& presenter, const std::shared_ptr<FakeNotification>&,
+            const std::shared_ptr<FakeNotification>& other) {
+            presenter.Show(other);
+            return std::shared_ptr<INotification>(other);
+        }) << 1;
 }
 
 void PresenterTest::hideOfAnotherNotificationDoesNothing()
 {
-    QFETCH(HiddenNotification, hidden);
+    QFETCH(NotShown, notShown);
+    QFETCH(int, popupsBefore);
 
     const auto presenter = Factory::GetInstance().CreatePresenter(QString());
     const auto shown = std::make_shared<FakeNotification>();
     const auto other = std::make_shared<FakeNotification>();
-    std::shared_ptr<INotification> argument = other;
-    QPointer<QWidget> popup;
-    switch (hidden) {
-    case HiddenNotification::BeforeAnyShow:
-        argument = shown;
-        presenter->Hide(argument);
-        QVERIFY(PopupLookup::Windows().isEmpty());
-        break;
-    case HiddenNotification::Empty:
-        argument.reset();
-        break;
-    case HiddenNotification::Twin:
-        break;
-    case HiddenNotification::Previous:
-        presenter->Show(other);
-        break;
-    }
-    popup = ShowPopup(*presenter, shown);
+    const std::shared_ptr<INotification> argument = notShown(*presenter, shown, other);
+    QCOMPARE(PopupLookup::Windows().size(), popupsBefore);
+    const QPointer<QWidget> popup = ShowPopup(*presenter, shown);
     QVERIFY(popup);
     driver.Step(SlideDuration);
 
-    if (hidden != HiddenNotification::BeforeAnyShow) {
-        presenter->Hide(argument);
-        QVERIFY(!PopupLookup::RunningSlide(popup));
-        driver.Step(SlideDuration);
-        QCOMPARE(PopupLookup::Windows(), QWidgetList { popup.data() });
-        QVERIFY(popup->isVisible());
-    }
+    presenter->Hide(argument);
+    QVERIFY(!PopupLookup::RunningSlide(popup));
+    driver.Step(SlideDuration);
+    QCOMPARE(PopupLookup::Windows(), QWidgetList { popup.data() });
+    QVERIFY(popup->isVisible());
 
     presenter->Hide(shown);
     QVERIFY(IsSlidingOut(popup));
@@ -572,34 +576,77 @@ void PresenterTest::reentrantAction_data()
 {
     QTest::addColumn<int>("flags");
     QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<int>("launches");
     QTest::addColumn<HostAction>("action");
+    QTest::addColumn<bool>("dropsPresenter");
+    QTest::addColumn<bool>("dropsNotification");
+    // What follows the click: whether the clicked popup is still on screen, sliding out;
+    // whether a replacement shows for the other notification; whether the clicked popup
+    // outlives the event loop; how many popups are left then, and how many references to
+    // the clicked and the other notification.
+    QTest::addColumn<bool>("slidesOut");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("popupsLeft");
+    QTest::addColumn<long>("references");
+    QTest::addColumn<long>("otherReferences");
 
     const struct
     {
         const char* name;
         int flags;
         Trigger trigger;
+        int launches; // else it reminds later
     } triggers[] = {
-        { "standard launch button", 0, Trigger::LaunchButton },
-        { "standard remind button", 0, Trigger::RemindButton },
-        { "flexible launch button", 1, Trigger::LaunchButton },
-        { "flexible remind button", 1, Trigger::RemindButton },
-        { "flexible left press", 1, Trigger::BodyPress },
+        { "standard launch button", 0, Trigger::LaunchButton, 1 },
+        { "standard remind button", 0, Trigger::RemindButton, 0 },
+        { "flexible launch button", 1, Trigger::LaunchButton, 1 },
+        { "flexible remind button", 1, Trigger::RemindButton, 0 },
+        { "flexible left press", 1, Trigger::BodyPress, 1 },
     };
+    const HostAction showAnother = [](const std::shared_ptr<IPresenter>& presenter,
+                                       const std::weak_ptr<FakeNotification>&,
+                                       const std::shared_ptr<FakeNotification>& another) {
+        return std::function<void()>([host = presenter.get(), &another] { host->Show(another); });
+    };
+    const HostAction hideShown = [](const std::shared_ptr<IPresenter>& presenter,
+                                     const std::weak_ptr<FakeNotification>& shown,
+                                     const std::shared_ptr<FakeNotification>&) {
+        return std::function<void()>([host = presenter.get(), shown] { host->Hide(shown.lock()); });
+    };
+    const HostAction dropPresenter
+        = [](const std::shared_ptr<IPresenter>& presenter, const std::weak_ptr<FakeNotification>&,
+              const std::shared_ptr<FakeNotification>&) {
+              return std::function<void()>([held = presenter]() mutable { held.reset(); });
+          };
+    // While its popup lives, the presenter and the content hold the notification beside the
+    // test: 3 references; once the popup is gone, the test's alone.
     const struct
     {
         const char* name;
         HostAction action;
+        bool dropsPresenter;
+        bool dropsNotification;
+        bool slidesOut;
+        bool replaced;
+        bool kept;
+        int popupsLeft;
+        long references;
+        long otherReferences;
     } actions[] = {
-        { "shows another", HostAction::ShowAnother },
-        { "hides the shown one", HostAction::HideShown },
-        { "drops the presenter", HostAction::DropPresenter },
-        { "drops presenter and notification", HostAction::DropPresenterAndNotification },
+        // drops presenter, notification | slides out, replaced, kept, popups, references
+        { "shows another", showAnother, false, false, false, true, false, 2, 1, 3 },
+        { "hides the shown one", hideShown, false, false, true, false, true, 2, 3, 1 },
+        { "drops the presenter", dropPresenter, true, false, false, false, false, 1, 1, 1 },
+        { "drops presenter and notification", dropPresenter, true, true, false, false, false, 1, 0,
+            1 },
     };
-    for (const auto& trigger : triggers) {
-        for (const auto& action : actions) {
-            QTest::addRow("%s, %s", trigger.name, action.name)
-                << trigger.flags << trigger.trigger << action.action;
+    for (const auto& t : triggers) {
+        for (const auto& a : actions) {
+            QTest::addRow("%s, %s", t.name, a.name)
+                << t.flags << t.trigger << t.launches << a.action << a.dropsPresenter
+                << a.dropsNotification << a.slidesOut << a.replaced << a.kept << a.popupsLeft
+                << a.references << a.otherReferences;
         }
     }
 }
@@ -608,38 +655,24 @@ void PresenterTest::reentrantAction()
 {
     QFETCH(int, flags);
     QFETCH(Trigger, trigger);
+    QFETCH(int, launches);
     QFETCH(HostAction, action);
-    const bool drops
-        = action == HostAction::DropPresenter || action == HostAction::DropPresenterAndNotification;
+    QFETCH(bool, dropsPresenter);
+    QFETCH(bool, dropsNotification);
+    QFETCH(bool, slidesOut);
+    QFETCH(bool, replaced);
+    QFETCH(bool, kept);
+    QFETCH(int, popupsLeft);
+    QFETCH(long, references);
+    QFETCH(long, otherReferences);
 
     auto presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
         0, flags, QStringLiteral("flexible"));
-    IPresenter* const host = presenter.get();
     auto notification = std::make_shared<FakeNotification>();
     const std::weak_ptr<FakeNotification> weakNotification = notification;
     const auto another = std::make_shared<FakeNotification>();
-
-    std::function<void()>& hook
-        = trigger == Trigger::RemindButton ? notification->onRemindLater : notification->onLaunch;
-    switch (action) {
-    case HostAction::ShowAnother:
-        hook = [host, &another] {
-            host->Show(another);
-        };
-        break;
-    case HostAction::HideShown:
-        hook = [host, weakNotification] {
-            host->Hide(weakNotification.lock());
-        };
-        break;
-    case HostAction::DropPresenter:
-    case HostAction::DropPresenterAndNotification:
-        // The notification holds the last reference to its presenter.
-        hook = [held = presenter]() mutable {
-            held.reset();
-        };
-        break;
-    }
+    (trigger == Trigger::RemindButton ? notification->onRemindLater : notification->onLaunch)
+        = action(presenter, weakNotification, another);
 
     const QPointer<QWidget> popup = ShowPopup(*presenter, notification);
     QVERIFY(popup);
@@ -655,9 +688,10 @@ void PresenterTest::reentrantAction()
     QCOMPARE(neighbourPlace.bottom(), popup->geometry().top() - Margin - 1);
     QWidget* const target = TriggerWidget(popup, trigger);
     QVERIFY(target);
-    if (drops)
+    // Then the notification holds the last reference to its presenter.
+    if (dropsPresenter)
         presenter.reset();
-    if (action == HostAction::DropPresenterAndNotification)
+    if (dropsNotification)
         notification.reset();
 
     QTest::mouseClick(target, Qt::LeftButton);
@@ -666,56 +700,34 @@ void PresenterTest::reentrantAction()
         // The clicked content keeps its notification alive until it is deleted.
         const auto clicked = weakNotification.lock();
         QVERIFY(clicked);
-        QCOMPARE(clicked->calls.launch, trigger == Trigger::RemindButton ? 0 : 1);
-        QCOMPARE(clicked->calls.remindLater, trigger == Trigger::RemindButton ? 1 : 0);
+        QCOMPARE(clicked->calls.launch, launches);
+        QCOMPARE(clicked->calls.remindLater, 1 - launches);
     }
+    QCOMPARE(popup && popup->isVisible(), slidesOut);
+    QVERIFY(!slidesOut || PopupLookup::RunningSlide(popup));
+    QWidgetList others = PopupLookup::Windows();
+    others.removeAll(popup.data());
+    others.removeAll(neighbourPopup.data());
+    QCOMPARE(others.size(), replaced ? 1 : 0);
+    const QPointer<QWidget> replacement = others.value(0);
+    QVERIFY(!replacement || replacement->isVisible());
 
-    switch (action) {
-    case HostAction::ShowAnother: {
-        QVERIFY(!popup || !popup->isVisible());
-        QWidgetList others = PopupLookup::Windows();
-        others.removeAll(popup.data());
-        others.removeAll(neighbourPopup.data());
-        QCOMPARE(others.size(), 1);
-        const QPointer<QWidget> replacement = others.constFirst();
-        QVERIFY(replacement->isVisible());
-
-        TestAnimationDriver::FlushPostedEvents();
-        QVERIFY(!popup);
-        QCOMPARE(PopupLookup::Windows().size(), 2);
-        QVERIFY(PopupLookup::Windows().contains(replacement.data()));
-        // The clicked popup left the screen at once: its replacement takes the corner.
-        driver.Step(SlideDuration);
-        QCOMPARE(replacement->geometry(), FullRectangle(replacement->size()));
-        QCOMPARE(notification.use_count(), 1);
-        QCOMPARE(another.use_count(), 3);
-        // The replaced content closed after the action: that must not reach the new popup.
-        driver.Step(2 * SlideDuration);
-        QVERIFY(replacement);
-        QVERIFY(replacement->isVisible());
-        QCOMPARE(another->calls.launch + another->calls.remindLater, 0);
-        break;
-    }
-    case HostAction::HideShown:
-        QVERIFY(popup);
-        QVERIFY(popup->isVisible());
-        QVERIFY(PopupLookup::RunningSlide(popup));
-        driver.Step(SlideDuration);
-        QVERIFY(popup);
-        QVERIFY(!popup->isVisible());
-        QCOMPARE(notification.use_count(), 3);
-        break;
-    case HostAction::DropPresenter:
-    case HostAction::DropPresenterAndNotification:
-        QVERIFY(!popup || !popup->isVisible());
-        TestAnimationDriver::FlushPostedEvents();
-        QVERIFY(!popup);
-        QCOMPARE(PopupLookup::Windows(), QWidgetList { neighbourPopup.data() });
-        if (notification)
-            QCOMPARE(notification.use_count(), 1);
-        QVERIFY(weakNotification.use_count() == (notification ? 1 : 0));
-        break;
-    }
+    TestAnimationDriver::FlushPostedEvents();
+    QCOMPARE(PopupLookup::Windows().size(), popupsLeft);
+    QVERIFY(PopupLookup::Windows().contains(neighbourPopup.data()));
+    QCOMPARE(!replacement.isNull(), replaced);
+    driver.Step(SlideDuration);
+    QCOMPARE(!popup.isNull(), kept);
+    QVERIFY(!popup || !popup->isVisible());
+    // The clicked popup left the screen at once: its replacement takes the corner.
+    for (const QWidget* shown : std::as_const(others))
+        QCOMPARE(shown->geometry(), FullRectangle(shown->size()));
+    QCOMPARE(weakNotification.use_count(), references);
+    QCOMPARE(another.use_count(), otherReferences);
+    // The replaced content closed after the action: that must not reach the new popup.
+    driver.Step(2 * SlideDuration);
+    QCOMPARE(replacement && replacement->isVisible(), replaced);
+    QCOMPARE(another->calls.launch + another->calls.remindLater, 0);
     driver.Step(SlideDuration);
     QCOMPARE(neighbourPopup->geometry(), neighbourPlace);
 }

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "ExpectedPlacement.h"
+#include "PopupConstants.h"
+#include "ScreenConstants.h"
 #include "ScreenPlacement.h"
 
 #include <QRect>
 #include <QTest>
 
 using ExpectedPlacement::FreeRowsBetween;
+using PopupConstants::Margin;
+using namespace ScreenConstants;
 using Tarkel::Nuvalet::CollapsedRectangle;
 using Tarkel::Nuvalet::CornerPosition;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::FullRectangle;
 using Tarkel::Nuvalet::IsFreePlace;
-using Tarkel::Nuvalet::PopupMargin;
 using Tarkel::Nuvalet::ScreenAreas;
 using Tarkel::Nuvalet::StackedRectangle;
 using Tarkel::Nuvalet::StackOffset;
@@ -22,13 +25,7 @@ Q_DECLARE_METATYPE(TaskbarEdge)
 
 namespace {
 
-const QRect Screen(0, 0, 1920, 1080);
 const QSize Popup(350, 150);
-
-const QRect BottomTaskbar(0, 0, 1920, 1040);
-const QRect TopTaskbar(0, 40, 1920, 1040);
-const QRect LeftTaskbar(60, 0, 1860, 1080);
-const QRect RightTaskbar(0, 0, 1860, 1080);
 
 /** Shows popups of @p sizes one after the other: the offset each one takes. */
 QVector<int> Stack(const ScreenAreas& areas, const QVector<QSize>& sizes, QVector<QRect>* places)
@@ -150,13 +147,7 @@ void ScreenPlacementTest::edgeAndCorner()
 
 void ScreenPlacementTest::stack_data()
 {
-    QTest::addColumn<QRect>("available");
-
-    QTest::newRow("bottom") << BottomTaskbar;
-    QTest::newRow("top") << TopTaskbar;
-    QTest::newRow("left") << LeftTaskbar;
-    QTest::newRow("right") << RightTaskbar;
-    QTest::newRow("none") << Screen;
+    ExpectedPlacement::AddThreeStackedPopupsRows();
 }
 
 // Popups of different sizes shown one after the other stack away from the corner with exactly
@@ -164,27 +155,22 @@ void ScreenPlacementTest::stack_data()
 void ScreenPlacementTest::stack()
 {
     QFETCH(QRect, available);
+    QFETCH(QVector<QRect>, places);
+    QFETCH(QVector<QRect>, collapsed);
 
     const ScreenAreas areas { available, Screen };
-    const QVector<QSize> sizes { Popup, QSize(300, 100), QSize(200, 120) };
-    QVector<QRect> places;
-    QCOMPARE(Stack(areas, sizes, &places), (QVector<int> { 0, 160, 270 }));
-
-    QCOMPARE(places.first(), FullRectangle(areas, Popup));
-    const bool downwards = DetectTaskbarEdge(areas) == TaskbarEdge::Top;
+    QVector<QSize> sizes;
+    for (const QRect& place : places)
+        sizes.append(place.size());
+    QVector<QRect> stacked;
+    QCOMPARE(Stack(areas, sizes, &stacked), (QVector<int> { 0, 160, 270 }));
+    QCOMPARE(stacked, places);
     for (int i = 0; i < places.size(); ++i) {
+        QCOMPARE(CollapsedRectangle(places.at(i), DetectTaskbarEdge(areas)), collapsed.at(i));
+        // What the rows say, checked on the rows themselves.
         QVERIFY(available.contains(places.at(i)));
-        // The corner's side stays where a popup alone would put it.
-        if (DetectTaskbarEdge(areas) == TaskbarEdge::Left)
-            QCOMPARE(places.at(i).left(), places.first().left());
-        else
-            QCOMPARE(places.at(i).right(), places.first().right());
-        for (int j = i + 1; j < places.size(); ++j)
-            QVERIFY(!places.at(i).intersects(places.at(j)));
-        if (i > 0) {
-            QCOMPARE(FreeRowsBetween(places.at(i - 1), places.at(i)), PopupMargin);
-            QCOMPARE(places.at(i).top() > places.at(i - 1).top(), downwards);
-        }
+        if (i > 0)
+            QCOMPARE(FreeRowsBetween(places.at(i - 1), places.at(i)), Margin);
     }
 }
 
@@ -226,7 +212,7 @@ void ScreenPlacementTest::fullColumnFallsBackToTheCorner()
     const QVector<int> offsets = Stack(areas, QVector<QSize>(7, Popup), &places);
     QCOMPARE(offsets, (QVector<int> { 0, 160, 320, 480, 640, 800, 0 }));
     // The sixth keeps its margin to the top of the available area.
-    QVERIFY(places.at(5).top() >= BottomTaskbar.top() + PopupMargin);
+    QCOMPARE(places.at(5), QRect(1559, 79, 350, 150));
     // A popup taller than the whole area has nowhere else to go either.
     QCOMPARE(StackOffset(areas, QSize(350, 1100), {}), 0);
 }

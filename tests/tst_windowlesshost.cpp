@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "FakeNotification.h"
+#include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "TestAnimationDriver.h"
 
@@ -21,6 +22,7 @@
 // Tray applications and helper processes show no window of their own: nothing the library
 // shows or closes may count as their last window and quit them.
 
+using PopupConstants::SlideDuration;
 using Tarkel::Nuvalet::IPresenter;
 using Tarkel::Nuvalet::NotificationPopup;
 using Tarkel::Nuvalet::Presenter::Factory;
@@ -41,12 +43,9 @@ enum class Action
     RemindLater,
 };
 
-enum class DuringAction
-{
-    ShowsAnother,
-    DropsPresenter,
-    OutlastsThePopup, // the countdown hides the popup while the action runs
-};
+/** What the host does inside the action, with its presenter and the popup; whether it could. */
+using DuringAction = std::function<bool(
+    std::shared_ptr<IPresenter>& presenter, QWidget* popup, TestAnimationDriver& driver)>;
 
 QAbstractButton* ButtonFor(QWidget* popup, Action action)
 {
@@ -127,6 +126,7 @@ void WindowlessHostTest::actionDoesNotQuit_data()
 {
     QTest::addColumn<Content>("content");
     QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("timeout");
     QTest::addColumn<DuringAction>("during");
 
     const std::pair<const char*, Content> contents[] = {
@@ -137,16 +137,33 @@ void WindowlessHostTest::actionDoesNotQuit_data()
         { "launch", Action::Launch },
         { "remind later", Action::RemindLater },
     };
-    const std::pair<const char*, DuringAction> durings[] = {
-        { "shows another notification", DuringAction::ShowsAnother },
-        { "drops the presenter", DuringAction::DropsPresenter },
-        { "outlasts the popup", DuringAction::OutlastsThePopup },
+    const struct
+    {
+        const char* name;
+        int timeout;
+        DuringAction during;
+    } durings[] = {
+        { "shows another notification", 0,
+            [](std::shared_ptr<IPresenter>& presenter, QWidget*, TestAnimationDriver&) {
+                presenter->Show(std::make_shared<FakeNotification>());
+                return true;
+            } },
+        { "drops the presenter", 0,
+            [](std::shared_ptr<IPresenter>& presenter, QWidget*, TestAnimationDriver&) {
+                presenter.reset();
+                return true;
+            } },
+        // The countdown hides the popup while the action runs.
+        { "outlasts the popup", 100,
+            [](std::shared_ptr<IPresenter>&, QWidget* popup, TestAnimationDriver& driver) {
+                return driver.StepUntil([popup] { return !popup->isVisible(); });
+            } },
     };
     for (const auto& [contentName, content] : contents) {
         for (const auto& [actionName, action] : actions) {
-            for (const auto& [duringName, during] : durings) {
-                QTest::addRow("%s, %s %s", contentName, actionName, duringName)
-                    << content << action << during;
+            for (const auto& during : durings) {
+                QTest::addRow("%s, %s %s", contentName, actionName, during.name)
+                    << content << action << during.timeout << during.during;
             }
         }
     }
@@ -156,9 +173,9 @@ void WindowlessHostTest::actionDoesNotQuit()
 {
     QFETCH(Content, content);
     QFETCH(Action, action);
+    QFETCH(int, timeout);
     QFETCH(DuringAction, during);
 
-    const int timeout = during == DuringAction::OutlastsThePopup ? 100 : 0;
     std::shared_ptr<IPresenter> presenter = content == Content::Standard
         ? Factory::GetInstance().CreateNativePresenterOrCustomWithParams(timeout, 0, QString())
         : Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
@@ -166,35 +183,27 @@ void WindowlessHostTest::actionDoesNotQuit()
     const auto notification = std::make_shared<FakeNotification>();
     QPointer<QWidget> popup;
     bool actionRan = false;
+    bool didItsPart = false;
     const std::function<void()> hook = [&] {
         actionRan = true;
-        switch (during) {
-        case DuringAction::ShowsAnother:
-            presenter->Show(std::make_shared<FakeNotification>());
-            break;
-        case DuringAction::DropsPresenter:
-            presenter.reset();
-            break;
-        case DuringAction::OutlastsThePopup:
-            QVERIFY(driver->StepUntil([&] { return !popup->isVisible(); }));
-            break;
-        }
+        didItsPart = during(presenter, popup, *driver);
     };
     (action == Action::Launch ? notification->onLaunch : notification->onRemindLater) = hook;
 
     const int closed = LastWindowsClosedDuring([&] {
         presenter->Show(notification);
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         const QWidgetList windows = PopupLookup::Windows();
         QCOMPARE(windows.size(), 1);
         popup = windows.first();
         QAbstractButton* button = ButtonFor(popup, action);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
-        driver->Step(2000);
+        driver->Step(2 * SlideDuration);
         TestAnimationDriver::FlushPostedEvents();
     });
     QVERIFY(actionRan);
+    QVERIFY(didItsPart);
     QCOMPARE(closed, 0);
     presenter.reset();
 }
@@ -211,13 +220,13 @@ void WindowlessHostTest::ownContentDoesNotQuit()
 
     const int closed = LastWindowsClosedDuring([&] {
         popup->SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         popup->SmoothHide();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QVERIFY(!window->isVisible());
         content->close();
         popup->SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         window->close();
         TestAnimationDriver::FlushPostedEvents();
     });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "PopupConstants.h"
 #include "PopupUnderTest.h"
+#include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
 
@@ -13,11 +15,12 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+using PopupConstants::SlideDuration;
+using ScreenConstants::Screen;
 using Tarkel::Nuvalet::NotificationPopup;
 
 namespace {
 
-const QRect Screen(0, 0, 1920, 1080);
 const QSize ContentSize(350, 150);
 constexpr int SettleTimeout = 5000;
 
@@ -151,10 +154,10 @@ void tst_X11Desktop::cleanup()
 QRect tst_X11Desktop::RestingPlace()
 {
     popup->popup->SmoothShow();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     const QRect place = popup->window->geometry();
     popup->popup->SmoothHide();
-    driver->Step(1000);
+    driver->Step(SlideDuration);
     return place;
 }
 
@@ -179,7 +182,7 @@ void tst_X11Desktop::windowIsANotification()
 
     for (int show = 0; show < 2; ++show) {
         popup->popup->SmoothShow();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
         QVERIFY(QTest::qWaitForWindowExposed(popup->window));
         const auto id = static_cast<xcb_window_t>(popup->window->winId());
         QCOMPARE(desktop.Atoms(id, "_NET_WM_WINDOW_TYPE"), QVector<xcb_atom_t> { notification });
@@ -188,7 +191,7 @@ void tst_X11Desktop::windowIsANotification()
         QTest::qWait(50);
         QCOMPARE(QGuiApplication::focusWindow(), host.windowHandle());
         popup->popup->SmoothHide();
-        driver->Step(1000);
+        driver->Step(SlideDuration);
     }
 }
 
@@ -231,7 +234,7 @@ void tst_X11Desktop::availableAreaWithoutWorkArea()
     QVector<QByteArray> supported { "_NET_SUPPORTED", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT" };
     if (listsWorkArea) {
         supported.append("_NET_WORKAREA");
-        QVERIFY(WorkArea::Set(QRect(0, 0, 1920, 1040)));
+        QVERIFY(WorkArea::Set(ScreenConstants::BottomTaskbar));
     }
     desktop.Support(supported);
     const xcb_window_t dock = desktop.AddDock(strutName.constData(), strut);

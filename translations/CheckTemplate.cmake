@@ -29,7 +29,7 @@ endfunction()
 
 read_messages("${TEMPLATE}" committed)
 set(failures "")
-foreach(expected "NotificationPopup|Frame" "NotificationWidget|Frame" "NotificationWidget|Remind later"
+foreach(expected "NotificationPopup|Notification" "NotificationWidget|Frame" "NotificationWidget|Remind later"
                  "NotificationWidget|Title" "NotificationWidget|Launch")
     if(NOT expected IN_LIST committed)
         string(APPEND failures "  missing: ${expected}\n")

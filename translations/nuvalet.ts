@@ -4,7 +4,7 @@
 <context>
     <name>NotificationPopup</name>
     <message>
-        <source>Frame</source>
+        <source>Notification</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

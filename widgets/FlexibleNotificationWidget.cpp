@@ -3,6 +3,7 @@
 #include "FlexibleNotificationWidget.h"
 
 #include "ContentAction.h"
+#include "ContentDescription.h"
 
 #include <Nuvalet/INotification.h>
 
@@ -45,10 +46,14 @@ FlexibleNotificationWidget::FlexibleNotificationWidget(
 
     remindButton = new QToolButton(this);
     remindButton->setObjectName(QStringLiteral("remindButton"));
-    remindButton->setToolTip(Query(n, &INotification::GetRemindButtonText));
+    // The button shows no caption: its tool tip says what it does, and so does its name.
+    const QString remindText = Query(n, &INotification::GetRemindButtonText);
+    remindButton->setToolTip(remindText);
+    remindButton->setAccessibleName(remindText);
 
     launchButton = new QPushButton(Query(n, &INotification::GetLaunchButtonText), this);
     launchButton->setVisible(n ? n->IsLaunchButtonVisible() : true);
+    ContentDescription::Apply(this, title, informativeMessage);
 
     connect(remindButton, &QAbstractButton::clicked,
         [this] { ContentAction::Run(this, this->notification, &INotification::RemindLater); });

@@ -3,6 +3,7 @@
 #include "NotificationWidget.h"
 
 #include "ContentAction.h"
+#include "ContentDescription.h"
 #include "ui_NotificationWidget.h"
 
 #include <Nuvalet/INotification.h>
@@ -26,6 +27,7 @@ NotificationWidget::NotificationWidget(std::shared_ptr<INotification> notificati
         ui->remindButton->setText(this->notification->GetRemindButtonText());
         ui->launchButton->setVisible(this->notification->IsLaunchButtonVisible());
     }
+    ContentDescription::Apply(this, ui->title, ui->informativeMessage);
     connect(ui->launchButton, &QAbstractButton::clicked,
         [this] { ContentAction::Run(this, this->notification, &INotification::Launch); });
     connect(ui->remindButton, &QAbstractButton::clicked,

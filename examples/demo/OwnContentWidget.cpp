@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 OwnContentWidget::OwnContentWidget(const QString& title, const QString& message, QWidget* parent)
@@ -14,6 +15,9 @@ OwnContentWidget::OwnContentWidget(const QString& title, const QString& message,
     // The popup is translucent: without a background of its own the content floats.
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
+    // What screen readers speak when the popup shows: the message may be rich text.
+    setAccessibleName(title);
+    setAccessibleDescription(QTextDocumentFragment::fromHtml(message).toPlainText());
 
     auto* titleLabel = new QLabel(title, this);
     QFont titleFont = titleLabel->font();

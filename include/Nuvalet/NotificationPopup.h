@@ -26,6 +26,14 @@ class NotificationPopupPrivate;
  * The popup is always a top-level window. Its QFrame base is private: use only the
  * members below. All members must be called on the GUI thread.
  *
+ * Screen readers are told of the content widget as an alert (QAccessible::AlertMessage)
+ * that appears when the popup shows, which they speak as they do a message box. Its name
+ * is the content's accessibleName() or, where that is empty, its windowTitle(); its
+ * description the content's accessibleDescription(); its children are the content's own.
+ * Give your content one of the two, and a description, for it to be spoken. The popup's
+ * window is titled with the same name ("Notification" when the content has none). The
+ * popup never takes the keyboard focus.
+ *
  * The host owns the popup (it cannot be parented or deleteLater()'d through the private
  * base), for example as a member next to the window that shows it:
  *
@@ -59,7 +67,8 @@ public:
      * Creates a hidden popup around @p widget (the content, not a parent).
      *
      * The content widget becomes a child of the popup and keeps its own size; the
-     * popup's full size is the content's minimumSize(). With @p ownsWidget true the
+     * popup's full size is the content's minimumSize(), which it follows while on the
+     * screen, other popups making room (see the README's Placement). With @p ownsWidget true the
      * popup deletes the content with itself; with false the popup gives it back,
      * parentless and hidden, on destruction. A null @p widget gives a popup that never
      * shows.
@@ -105,7 +114,8 @@ public:
      * Slides the popup in from the taskbar side and starts the auto-hide countdown.
      *
      * On a popup that is sliding out this cancels the slide-out: the popup slides in
-     * again and no close is reported.
+     * again and no close is reported. Likewise for a window hidden by other code whose
+     * report still waits for the event loop: the popup is back, and reports nothing.
      */
     void SmoothShow();
 

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "HostSimulation.h"
 
-#include "ExpectedPlacement.h"
 #include "FakeNotification.h"
 #include "PopupConstants.h"
 #include "PopupLookup.h"
@@ -14,16 +13,12 @@
 #include <QHoverEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QSet>
 #include <QTest>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <climits>
 #include <iterator>
 
-using ExpectedPlacement::FullRectangle;
 using Tarkel::Nuvalet::NotificationPopup;
 using Tarkel::Nuvalet::Presenter::Factory;
 using CloseReason = NotificationPopup::CloseReason;
@@ -46,66 +41,6 @@ constexpr int EndlessTimeouts[] = { 0, -1, INT_MIN, 3600 * 1000, INT_MAX };
 constexpr int Flags[] = { 0, 1, 2, 3, -1, INT_MIN, INT_MAX, 0x100 };
 
 constexpr int PoolSize = 5;
-constexpr int RecentOperations = 40;
-
-QString Describe(const QRect& r)
-{
-    return QStringLiteral("(%1, %2, %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-const char* StateName(PopupModel::State state)
-{
-    switch (state) {
-    case PopupModel::State::Hidden:
-        return "hidden";
-    case PopupModel::State::SlidingIn:
-        return "sliding in";
-    case PopupModel::State::Shown:
-        return "shown";
-    case PopupModel::State::SlidingOut:
-        return "sliding out";
-    }
-    return "?";
-}
-
-// How many, and the last few: "by user (callback 3)".
-QString DescribeReports(const QVector<QPair<int, CloseReason>>& reports)
-{
-    QStringList names;
-    for (int i = std::max(0, int(reports.size()) - 4); i < reports.size(); ++i) {
-        names << QStringLiteral("%1 (callback %2)")
-                     .arg(reports[i].second == NotificationPopup::ClosedByUser
-                             ? QStringLiteral("by user")
-                             : QStringLiteral("automatically"))
-                     .arg(reports[i].first);
-    }
-    return QStringLiteral("%1 closes, last %2")
-        .arg(reports.size())
-        .arg(names.join(QStringLiteral(", ")));
-}
-
-// The stacking rule written out the slow way, pixel by pixel: a place keeps the margin to every
-// other place and to the top of the available area (the corner is at the bottom right here).
-bool IsFree(const QRect& place, const QVector<QRect>& taken)
-{
-    using PopupConstants::Margin;
-    if (place.top() < QGuiApplication::primaryScreen()->availableGeometry().top() + Margin)
-        return false;
-    return std::none_of(taken.cbegin(), taken.cend(), [&](const QRect& other) {
-        return place.intersects(other.adjusted(-Margin, -Margin, Margin, Margin));
-    });
-}
-
-/** The first offset at which a popup of @p size is free of @p taken; nullopt for none. */
-std::optional<int> FirstFreeOffset(const QSize& size, const QVector<QRect>& taken)
-{
-    const QRect corner = FullRectangle(size);
-    for (int offset = 0; offset <= corner.bottom(); ++offset) {
-        if (IsFree(corner.translated(0, -offset), taken))
-            return offset;
-    }
-    return std::nullopt;
-}
 
 void SendHover(QWidget* window, QEvent::Type type)
 {
@@ -124,7 +59,9 @@ void SendHover(QWidget* window, QEvent::Type type)
 } // namespace
 
 HostSimulation::HostSimulation(quint32 seed)
-    : seed(seed)
+    : report(seed)
+    , model(report, [this] { return Chance(50); })
+    , invariants(model, report, recorder)
     , random(seed)
 {
     clock.start();
@@ -143,9 +80,9 @@ HostSimulation::HostSimulation(quint32 seed)
 
 HostSimulation::~HostSimulation()
 {
-    for (PresenterSlot& slot : presenters)
+    for (PresenterSlot& slot : model.presenters)
         slot.presenter.reset();
-    for (BareSlot& slot : bares) {
+    for (BareSlot& slot : model.bares) {
         const QPointer<QWidget> content = slot.record ? slot.record->content : nullptr;
         slot.popup.reset();
         delete content.data();
@@ -192,7 +129,7 @@ HostSimulation::Notification* HostSimulation::NewNotification(const QString& tit
     n->object = n->host;
     n->title = title;
     n->passing = passing;
-    notifications.push_back(std::move(record));
+    model.notifications.push_back(std::move(record));
     return n;
 }
 
@@ -210,7 +147,7 @@ HostSimulation::Notification* HostSimulation::PickForShow()
 
 HostSimulation::Notification* HostSimulation::PickForHide(int index)
 {
-    const PresenterSlot& slot = presenters[size_t(index)];
+    const PresenterSlot& slot = model.presenters[size_t(index)];
     const int choice = Pick(100);
     if (choice < 50 || !slot.notification)
         return slot.notification;
@@ -232,20 +169,16 @@ HostSimulation::Notification* HostSimulation::PickForHide(int index)
 
 bool HostSimulation::RunOperation()
 {
-    ++operation;
+    report.BeginOperation();
     operationStart = Now();
-    const QString what = RunRandomOperation();
-
-    recent.push_back(QStringLiteral("#%1 %2").arg(operation).arg(what));
-    if (recent.size() > RecentOperations)
-        recent.pop_front();
+    report.Record(RunRandomOperation());
 
     const qint64 end = Now();
-    for (Popup* popup : LivePopups())
+    for (Popup* popup : model.LivePopups())
         popup->model.SettleCountdown(end);
-    if (failure.isEmpty())
-        CheckAll();
-    return failure.isEmpty();
+    if (!report.Failed())
+        invariants.Check();
+    return !report.Failed();
 }
 
 QString HostSimulation::RunRandomOperation()
@@ -266,12 +199,13 @@ QString HostSimulation::RunRandomOperation()
         BareCalling,
         BareDestroying,
         BareContentGoing,
+        BareResizing,
         Step,
         WaitForTimers,
         KindCount
     };
     static const std::array<double, KindCount> weights
-        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 3, 2, 1, 18, 3 };
+        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 3, 2, 1, 3, 18, 3 };
     std::discrete_distribution<int> kinds(weights.begin(), weights.end());
     switch (kinds(random)) {
     case Show:
@@ -289,19 +223,21 @@ QString HostSimulation::RunRandomOperation()
     case HoverPopup:
         return Hover();
     case BareShowing:
-        return BareShow();
+        return OnRandomBare(&HostSimulation::BareShow);
     case BareHiding:
-        return BareHide();
+        return OnRandomBare(&HostSimulation::BareHide);
     case BareTiming:
-        return BareTimeout();
+        return OnRandomBare(&HostSimulation::BareTimeout);
     case BareClosing:
-        return BareContentClose();
+        return OnRandomBare(&HostSimulation::BareContentClose);
     case BareCalling:
-        return BareCallback();
+        return OnRandomBare(&HostSimulation::BareCallback);
     case BareDestroying:
-        return BareDestroy();
+        return OnRandomBare(&HostSimulation::BareDestroy);
     case BareContentGoing:
-        return BareContentGoes();
+        return OnRandomBare(&HostSimulation::BareContentGoes);
+    case BareResizing:
+        return OnRandomBare(&HostSimulation::BareResize);
     case WaitForTimers:
         return Wait();
     default:
@@ -313,7 +249,7 @@ QString HostSimulation::RunRandomOperation()
 
 QString HostSimulation::CreatePresenter(int index)
 {
-    PresenterSlot& slot = presenters[size_t(index)];
+    PresenterSlot& slot = model.presenters[size_t(index)];
     static const QString names[] = { QStringLiteral("stressFlex"), QLatin1String(WideName), {} };
     slot.name = names[Pick(3)];
     slot.notification = nullptr;
@@ -330,7 +266,7 @@ QString HostSimulation::CreatePresenter(int index)
         slot.presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
             slot.timeout, flags, slot.name);
     }
-    Expect(slot.presenter != nullptr, "the factory gave no presenter");
+    report.Expect(slot.presenter != nullptr, "the factory gave no presenter");
     return QStringLiteral("create presenter %1 (%2, timeout %3, name '%4')")
         .arg(index)
         .arg(slot.flexible ? QStringLiteral("flexible") : QStringLiteral("standard"))
@@ -338,78 +274,9 @@ QString HostSimulation::CreatePresenter(int index)
         .arg(slot.name);
 }
 
-void HostSimulation::Retire(std::unique_ptr<Popup> popup)
-{
-    // A popup whose content is inside its action leaves the screen at once and is deleted
-    // from the event loop; any other goes at once.
-    if (popup->content && popup->content == contentInAction) {
-        popup->model.Withdraw();
-        withdrawn.push_back(std::move(popup));
-        ++stats.withdrawn;
-    } else {
-        mustBeGone.push_back(popup->window);
-    }
-}
-
-QRect HostSimulation::Place(const Popup& popup)
-{
-    return FullRectangle(popup.minimum).translated(0, -popup.offset);
-}
-
-QVector<QRect> HostSimulation::PlacesTaken(const Popup* except)
-{
-    QVector<QRect> taken;
-    for (Popup* popup : LivePopups()) {
-        if (popup != except && popup->model.IsVisible())
-            taken.append(Place(*popup));
-    }
-    return taken;
-}
-
-void HostSimulation::PlaceOnShow(Popup& popup, bool wasOnScreen)
-{
-    const QVector<QRect> taken = PlacesTaken(&popup);
-    if (wasOnScreen && IsFree(Place(popup), taken)) {
-        popup.overOthers = false;
-        return;
-    }
-    const std::optional<int> offset = FirstFreeOffset(popup.minimum, taken);
-    popup.offset = offset.value_or(0);
-    popup.overOthers = !offset;
-    if (popup.overOthers)
-        ++stats.overOthers;
-    else if (popup.offset > 0)
-        ++stats.stacked;
-}
-
-// Shown again by its callback at the end of a slide-out inside a step: popups that left in the
-// same step may have gone before or after that moment, so any of them may still have counted.
-void HostSimulation::PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDuringStep)
-{
-    const QVector<QRect> taken = PlacesTaken(&popup);
-    const int observed = FullRectangle(popup.minimum).top() - popup.window->geometry().top();
-    const int combinations = 1 << leftDuringStep.size();
-    for (int subset = 0; subset < combinations; ++subset) {
-        QVector<QRect> counted = taken;
-        for (int i = 0; i < leftDuringStep.size(); ++i) {
-            if (subset & (1 << i))
-                counted.append(leftDuringStep[i]);
-        }
-        const std::optional<int> offset = FirstFreeOffset(popup.minimum, counted);
-        if (offset.value_or(0) == observed) {
-            popup.offset = observed;
-            popup.overOthers = !offset;
-            return;
-        }
-    }
-    Fail(QStringLiteral("a popup shown again from its callback took offset %1, which no order "
-                        "of the popups leaving in the same step explains")
-             .arg(observed));
-}
-
 QString HostSimulation::ShowOn(int index, Notification* notification)
 {
-    PresenterSlot& slot = presenters[size_t(index)];
+    PresenterSlot& slot = model.presenters[size_t(index)];
     QString what;
     if (!slot.presenter)
         what = CreatePresenter(index) + QStringLiteral(", then ");
@@ -432,7 +299,7 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
 
     ++notification->widgetsBuilt;
     if (slot.popup)
-        Retire(std::move(slot.popup));
+        model.Retire(std::move(slot.popup));
     if (slot.notification)
         slot.shownBefore.push_back(slot.notification);
     slot.notification = notification;
@@ -442,10 +309,10 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
     for (QWidget* candidate : after) {
         if (before.contains(candidate))
             continue;
-        Expect(!window, "Show made more than one popup");
+        report.Expect(!window, "Show made more than one popup");
         window = candidate;
     }
-    Expect(window != nullptr, "Show made no popup");
+    report.Expect(window != nullptr, "Show made no popup");
     if (!window)
         return what;
 
@@ -455,12 +322,12 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
     popup->notification = notification;
     popup->model = PopupModel(slot.timeout);
     QWidget* content = popup->content;
-    Expect(content != nullptr, "the new popup does not hold just one content widget");
+    report.Expect(content != nullptr, "the new popup does not hold just one content widget");
     if (content) {
         popup->minimum = content->minimumSize();
         const char* expectedClass
             = slot.flexible ? PopupLookup::FlexibleContentClass : PopupLookup::StandardContentClass;
-        Expect(qstrcmp(content->metaObject()->className(), expectedClass) == 0, [&] {
+        report.Expect(qstrcmp(content->metaObject()->className(), expectedClass) == 0, [&] {
             return QStringLiteral("content is a %1, not a %2")
                 .arg(QLatin1String(content->metaObject()->className()),
                     QLatin1String(expectedClass));
@@ -468,21 +335,21 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
         const QSize expectedSize = !slot.flexible  ? StandardSize
             : slot.name == QLatin1String(WideName) ? WideFlexibleSize
                                                    : FlexibleSize;
-        Expect(popup->minimum == expectedSize, [&] {
+        report.Expect(popup->minimum == expectedSize, [&] {
             return QStringLiteral("content's minimum size %1x%2")
                 .arg(popup->minimum.width())
                 .arg(popup->minimum.height());
         });
         if (slot.flexible)
-            Expect(content->objectName() == slot.name, [&] {
+            report.Expect(content->objectName() == slot.name, [&] {
                 return QStringLiteral("flexible content named '%1'").arg(content->objectName());
             });
         const auto* title = content->findChild<QLabel*>(QStringLiteral("title"));
-        Expect(title && title->text() == notification->title,
+        report.Expect(title && title->text() == notification->title,
             "content shows the title of another notification");
     }
     // The previous popup has gone (or left the screen) before this one chose its place.
-    PlaceOnShow(*popup, false);
+    model.PlaceOnShow(*popup, false);
     popup->model.SmoothShow(operationStart);
     slot.popup = std::move(popup);
     return what;
@@ -490,7 +357,7 @@ QString HostSimulation::ShowOn(int index, Notification* notification)
 
 QString HostSimulation::HideOn(int index, Notification* notification)
 {
-    PresenterSlot& slot = presenters[size_t(index)];
+    PresenterSlot& slot = model.presenters[size_t(index)];
     if (!slot.presenter)
         return CreatePresenter(index);
     std::shared_ptr<FakeNotification> shared = notification ? notification->object.lock() : nullptr;
@@ -507,13 +374,13 @@ QString HostSimulation::HideOn(int index, Notification* notification)
 
 QString HostSimulation::DropPresenter(int index)
 {
-    PresenterSlot& slot = presenters[size_t(index)];
+    PresenterSlot& slot = model.presenters[size_t(index)];
     if (!slot.presenter)
         return CreatePresenter(index);
     slot.presenter.reset();
     slot.notification = nullptr;
     if (slot.popup)
-        Retire(std::move(slot.popup));
+        model.Retire(std::move(slot.popup));
     slot.shownBefore.clear();
     return QStringLiteral("drop presenter %1").arg(index);
 }
@@ -532,7 +399,7 @@ QString HostSimulation::PresenterHide()
 QString HostSimulation::PresenterTimeout()
 {
     const int index = Pick(PresenterCount);
-    PresenterSlot& slot = presenters[size_t(index)];
+    PresenterSlot& slot = model.presenters[size_t(index)];
     if (!slot.presenter)
         return CreatePresenter(index);
     slot.timeout = PickTimeout();
@@ -549,18 +416,18 @@ QString HostSimulation::PresenterClick()
 {
     std::vector<int> candidates;
     for (int i = 0; i < PresenterCount; ++i) {
-        const PresenterSlot& slot = presenters[size_t(i)];
+        const PresenterSlot& slot = model.presenters[size_t(i)];
         if (slot.popup && slot.popup->model.IsVisible() && slot.popup->content)
             candidates.push_back(i);
     }
     if (candidates.empty())
         return StepAnimations();
     const int index = candidates[size_t(Pick(int(candidates.size())))];
-    QWidget* content = presenters[size_t(index)].popup->content;
+    QWidget* content = model.presenters[size_t(index)].popup->content;
 
     QAbstractButton* launch = PopupLookup::LaunchButton(content);
     QAbstractButton* remind = PopupLookup::RemindButton(content);
-    Expect(launch && remind, "content without its two buttons");
+    report.Expect(launch && remind, "content without its two buttons");
     if (!launch || !remind)
         return QStringLiteral("click (no buttons)");
     // A hidden button cannot be clicked.
@@ -573,7 +440,7 @@ QString HostSimulation::FlexiblePress()
 {
     std::vector<int> candidates;
     for (int i = 0; i < PresenterCount; ++i) {
-        const PresenterSlot& slot = presenters[size_t(i)];
+        const PresenterSlot& slot = model.presenters[size_t(i)];
         if (slot.flexible && slot.popup && slot.popup->model.IsVisible() && slot.popup->content)
             candidates.push_back(i);
     }
@@ -582,14 +449,14 @@ QString HostSimulation::FlexiblePress()
     const int index = candidates[size_t(Pick(int(candidates.size())))];
     static const Qt::MouseButton buttons[]
         = { Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton };
-    return RunContentAction(
-        index, presenters[size_t(index)].popup->content, buttons[Pick(4)], false, Action::Launch);
+    return RunContentAction(index, model.presenters[size_t(index)].popup->content, buttons[Pick(4)],
+        false, Action::Launch);
 }
 
 QString HostSimulation::RunContentAction(
     int index, QWidget* target, Qt::MouseButton button, bool click, Action action)
 {
-    PresenterSlot& slot = presenters[size_t(index)];
+    PresenterSlot& slot = model.presenters[size_t(index)];
     Popup* popup = slot.popup.get();
 
     PendingAction next;
@@ -602,12 +469,12 @@ QString HostSimulation::RunContentAction(
         next.reaction = Reaction(1 + Pick(5));
     pending = next;
 
-    contentInAction = popup->content;
+    model.contentInAction = popup->content;
     if (click)
         QTest::mouseClick(target, button);
     else
         QTest::mousePress(target, button, {}, QPoint(target->width() / 2, target->height() - 2));
-    contentInAction = nullptr;
+    model.contentInAction = nullptr;
 
     const PendingAction done = *pending;
     pending.reset();
@@ -621,8 +488,8 @@ QString HostSimulation::RunContentAction(
                        .arg(done.notification->title);
     if (!done.expected)
         return what;
-    Expect(done.ran, "the action did not run");
-    ++stats.actions;
+    report.Expect(done.ran, "the action did not run");
+    ++report.counts.actions;
     // The content closes itself once its action returns; a popup withdrawn by the action
     // slides nothing out any more.
     if (slot.popup.get() == popup)
@@ -635,7 +502,8 @@ void HostSimulation::OnAction(Notification* notification, Action action)
     const char* name = action == Action::Launch ? "Launch" : "RemindLater";
     if (!pending || !pending->expected || pending->ran || pending->notification != notification
         || pending->action != action) {
-        Fail(QStringLiteral("unexpected %1 of '%2'").arg(QLatin1String(name), notification->title));
+        report.Fail(
+            QStringLiteral("unexpected %1 of '%2'").arg(QLatin1String(name), notification->title));
         return;
     }
     pending->ran = true;
@@ -654,7 +522,7 @@ void HostSimulation::OnAction(Notification* notification, Action action)
         what = ShowOn(index, PickForShow());
         break;
     case Reaction::HideOnSamePresenter:
-        what = HideOn(index, presenters[size_t(index)].notification);
+        what = HideOn(index, model.presenters[size_t(index)].notification);
         break;
     case Reaction::DropSamePresenter:
         what = DropPresenter(index);
@@ -663,17 +531,17 @@ void HostSimulation::OnAction(Notification* notification, Action action)
         what = ShowOn(other, PickForShow());
         break;
     case Reaction::DropOtherPresenter:
-        what = presenters[size_t(other)].presenter ? DropPresenter(other) : QString();
+        what = model.presenters[size_t(other)].presenter ? DropPresenter(other) : QString();
         break;
     }
-    ++stats.reactions;
+    ++report.counts.reactions;
     pending->description = QStringLiteral("; inside %1: %2").arg(QLatin1String(name), what);
 }
 
 QString HostSimulation::Hover()
 {
     std::vector<Popup*> candidates;
-    for (Popup* popup : LivePopups()) {
+    for (Popup* popup : model.LivePopups()) {
         if (popup->model.IsVisible())
             candidates.push_back(popup);
     }
@@ -693,9 +561,18 @@ QString HostSimulation::Hover()
 
 // Bare popups
 
+QString HostSimulation::OnRandomBare(BareOperation operation)
+{
+    const int index = Pick(BareCount);
+    BareSlot& slot = model.bares[size_t(index)];
+    if (!slot.popup)
+        return CreateBare(index);
+    return (this->*operation)(index, slot);
+}
+
 QString HostSimulation::CreateBare(int index)
 {
-    BareSlot& slot = bares[size_t(index)];
+    BareSlot& slot = model.bares[size_t(index)];
     static const QSize sizes[] = { { 200, 100 }, { 150, 80 }, { 320, 120 } };
     const QSize size = sizes[Pick(3)];
     const bool reused = slot.returnedContent && Chance(50);
@@ -719,7 +596,7 @@ QString HostSimulation::CreateBare(int index)
     slot.onClosed = OnClosed::Record;
     if (Chance(70))
         SetBareCallback(index, OnClosed::Record);
-    Expect(slot.record->window
+    report.Expect(slot.record->window
             && qstrcmp(slot.record->window->metaObject()->className(), PopupLookup::PopupClass)
                 == 0,
         "content not inside a popup window");
@@ -734,14 +611,14 @@ QString HostSimulation::CreateBare(int index)
 
 void HostSimulation::SetBareCallback(int index, OnClosed onClosed)
 {
-    BareSlot& slot = bares[size_t(index)];
+    BareSlot& slot = model.bares[size_t(index)];
     const int generation = ++lastGeneration;
     const int next = onClosed == OnClosed::ReplaceItself ? ++lastGeneration : -1;
     slot.generation = generation;
     slot.onClosed = onClosed;
     slot.nextGeneration = next;
     slot.popup->SetOnClosedCallback([this, index, generation, onClosed, next](CloseReason reason) {
-        BareSlot& s = bares[size_t(index)];
+        BareSlot& s = model.bares[size_t(index)];
         switch (onClosed) {
         case OnClosed::Record:
             break;
@@ -760,7 +637,7 @@ void HostSimulation::SetBareCallback(int index, OnClosed onClosed)
             break;
         case OnClosed::ReplaceItself:
             s.popup->SetOnClosedCallback([this, index, next](CloseReason r) {
-                bares[size_t(index)].reported.append({ next, r });
+                model.bares[size_t(index)].reported.append({ next, r });
             });
             break;
         }
@@ -769,91 +646,33 @@ void HostSimulation::SetBareCallback(int index, OnClosed onClosed)
     });
 }
 
-void HostSimulation::ExpectReport(int index, CloseReason reason)
+QString HostSimulation::BareShow(int index, BareSlot& slot)
 {
-    BareSlot& slot = bares[size_t(index)];
-    slot.expected.append({ slot.generation, reason });
-    ++stats.reports;
-    switch (slot.onClosed) {
-    case OnClosed::Record:
-    case OnClosed::ShowAgain: // the step that showed it again takes it from here
-        break;
-    case OnClosed::ReplaceItself:
-        slot.generation = slot.nextGeneration;
-        slot.onClosed = OnClosed::Record;
-        break;
-    case OnClosed::DeletePopup:
-        ++stats.deletedByCallback;
-        Expect(!slot.popup, "the callback did not delete its popup");
-        ForgetBare(index);
-        break;
-    }
-}
-
-void HostSimulation::ForgetBare(int index)
-{
-    BareSlot& slot = bares[size_t(index)];
-    const QPointer<QWidget> content = slot.record->content;
-    const bool contentGone = slot.record->contentGone;
-    mustBeGone.push_back(slot.record->window);
-    slot.record.reset();
-    slot.generation = -1;
-    slot.onClosed = OnClosed::Record;
-    if (slot.ownsWidget || contentGone) {
-        Expect(content.isNull(), "owned content survived its popup");
-        return;
-    }
-    Expect(content && !content->parentWidget() && content->isHidden(),
-        "content not given back parentless and hidden");
-    if (content && Chance(50))
-        slot.returnedContent.reset(content.data());
-    else
-        delete content.data();
-}
-
-QString HostSimulation::BareShow()
-{
-    const int index = Pick(BareCount);
-    BareSlot& slot = bares[size_t(index)];
-    if (!slot.popup)
-        return CreateBare(index);
     slot.popup->SmoothShow();
     if (slot.record->contentGone)
         return QStringLiteral("bare %1: SmoothShow without content").arg(index);
-    PlaceOnShow(*slot.record, slot.record->model.IsVisible());
+    model.PlaceOnShow(*slot.record, slot.record->model.IsVisible());
     slot.record->model.SmoothShow(operationStart);
     return QStringLiteral("bare %1: SmoothShow").arg(index);
 }
 
-QString HostSimulation::BareHide()
+QString HostSimulation::BareHide(int index, BareSlot& slot)
 {
-    const int index = Pick(BareCount);
-    BareSlot& slot = bares[size_t(index)];
-    if (!slot.popup)
-        return CreateBare(index);
     slot.popup->SmoothHide();
     slot.record->model.SmoothHide();
     return QStringLiteral("bare %1: SmoothHide").arg(index);
 }
 
-QString HostSimulation::BareTimeout()
+QString HostSimulation::BareTimeout(int index, BareSlot& slot)
 {
-    const int index = Pick(BareCount);
-    BareSlot& slot = bares[size_t(index)];
-    if (!slot.popup)
-        return CreateBare(index);
     const int timeout = PickTimeout();
     slot.popup->SetAutoHideTimeout(timeout);
     slot.record->model.SetAutoHideTimeout(timeout, operationStart);
     return QStringLiteral("bare %1: timeout %2").arg(index).arg(timeout);
 }
 
-QString HostSimulation::BareContentClose()
+QString HostSimulation::BareContentClose(int index, BareSlot& slot)
 {
-    const int index = Pick(BareCount);
-    BareSlot& slot = bares[size_t(index)];
-    if (!slot.popup)
-        return CreateBare(index);
     if (slot.record->contentGone)
         return StepAnimations();
     slot.record->content->close();
@@ -861,12 +680,8 @@ QString HostSimulation::BareContentClose()
     return QStringLiteral("bare %1: content closes itself").arg(index);
 }
 
-QString HostSimulation::BareCallback()
+QString HostSimulation::BareCallback(int index, BareSlot& slot)
 {
-    const int index = Pick(BareCount);
-    BareSlot& slot = bares[size_t(index)];
-    if (!slot.popup)
-        return CreateBare(index);
     if (Chance(30)) {
         slot.popup->SetOnClosedCallback({});
         slot.generation = -1;
@@ -886,26 +701,40 @@ QString HostSimulation::BareCallback()
         .arg(QLatin1String(name));
 }
 
-QString HostSimulation::BareDestroy()
+QString HostSimulation::BareDestroy(int index, BareSlot& slot)
 {
-    const int index = Pick(BareCount);
-    BareSlot& slot = bares[size_t(index)];
-    if (!slot.popup)
-        return CreateBare(index);
     const bool wasVisible = slot.record->model.IsVisible();
     slot.popup.reset();
-    ForgetBare(index);
+    model.ForgetBare(index);
     return QStringLiteral("bare %1: destroyed%2")
         .arg(index)
         .arg(wasVisible ? QStringLiteral(" while on screen") : QString());
 }
 
-QString HostSimulation::BareContentGoes()
+// A new minimum size, as a host's content gets when its text or its style sheet changes.
+QString HostSimulation::BareResize(int index, BareSlot& slot)
 {
-    const int index = Pick(BareCount);
-    BareSlot& slot = bares[size_t(index)];
-    if (!slot.popup)
-        return CreateBare(index);
+    HostModel::Popup& popup = *slot.record;
+    if (popup.contentGone)
+        return StepAnimations();
+    static const QSize sizes[] = { { 200, 100 }, { 200, 180 }, { 320, 60 }, { 150, 80 } };
+    const QRect before = HostModel::Place(popup);
+    popup.minimum = sizes[Pick(int(std::size(sizes)))];
+    popup.content->setMinimumSize(popup.minimum);
+    // The popup follows from the event loop: the only events delivered are those the new
+    // minimum posted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ++report.counts.resized;
+    if (popup.model.IsVisible())
+        model.RestorePlaces(popup, before);
+    return QStringLiteral("bare %1: content's minimum %2x%3")
+        .arg(index)
+        .arg(popup.minimum.width())
+        .arg(popup.minimum.height());
+}
+
+QString HostSimulation::BareContentGoes(int index, BareSlot& slot)
+{
     if (slot.record->contentGone)
         return StepAnimations();
     const QPointer<QWidget> content = slot.record->content;
@@ -929,18 +758,8 @@ QString HostSimulation::BareContentGoes()
     // The deferred delete, then the close report that the popup posts.
     TestAnimationDriver::DeliverPostedEvents();
     TestAnimationDriver::DeliverPostedEvents();
-    Expect(content.isNull(), "the content was not destroyed");
-    ++stats.contentsGone;
-    Popup& popup = *slot.record;
-    const bool onScreen = popup.model.IsVisible();
-    const CloseReason reason = popup.model.ReasonNow();
-    popup.model.Withdraw();
-    popup.contentGone = true;
-    if (onScreen && slot.generation >= 0)
-        ExpectReport(index, reason);
-    for (const auto& withdrawnPopup : withdrawn)
-        mustBeGone.push_back(withdrawnPopup->window);
-    withdrawn.clear();
+    report.Expect(content.isNull(), "the content was not destroyed");
+    const bool onScreen = model.ContentGone(index);
     return QStringLiteral("bare %1: content %2%3")
         .arg(index)
         .arg(how, onScreen ? QStringLiteral(" while on screen") : QString());
@@ -955,56 +774,12 @@ QString HostSimulation::StepAnimations()
     const int ms = durations[Pick(int(std::size(durations)))];
     const int tick = ticks[Pick(int(std::size(ticks)))];
     shownAgainThisStep = false;
-    for (BareSlot& slot : bares)
+    for (BareSlot& slot : model.bares)
         slot.shownAgainByCallback = false;
     stepping = true;
     driver.Step(ms, tick);
     stepping = false;
-
-    QVector<QRect> leftDuringStep;
-    std::vector<int> shownAgain;
-    for (int i = 0; i < PresenterCount + BareCount; ++i) {
-        BareSlot* bare = i < PresenterCount ? nullptr : &bares[size_t(i - PresenterCount)];
-        Popup* popup = bare ? bare->record.get() : presenters[size_t(i)].popup.get();
-        if (!popup)
-            continue;
-        const bool slidingOut = popup->model.GetState() == PopupModel::State::SlidingOut;
-        const CloseReason reason = popup->model.ReasonNow();
-        const PopupModel::SlideEnd end = popup->model.Advance(ms);
-        if (end == PopupModel::SlideEnd::Maybe) {
-            ++stats.slideEndsObserved;
-            // A callback that ran has seen the slide-out end, whatever the window shows now.
-            const bool calledBack = bare && bare->reported.size() > bare->expected.size();
-            popup->model.ResolveSlideEnd(slidingOut
-                    ? calledBack || !popup->window || !popup->window->isVisible()
-                    : popup->window->geometry() == Place(*popup));
-        }
-        if (slidingOut && !popup->model.IsVisible()) {
-            ++stats.slideOutsEnded;
-            leftDuringStep.append(Place(*popup));
-            if (bare && bare->generation >= 0) {
-                if (bare->shownAgainByCallback)
-                    shownAgain.push_back(i - PresenterCount);
-                ExpectReport(i - PresenterCount, reason); // may delete the record
-            }
-        }
-    }
-    for (const int index : shownAgain) {
-        BareSlot& slot = bares[size_t(index)];
-        Popup& popup = *slot.record;
-        ++stats.shownAgainByCallback;
-        // The slide-in began inside the step: how far it got is read off the window's slide.
-        const QVariantAnimation* slide = PopupLookup::RunningSlide(popup.window);
-        popup.model.ShownAgainDuringStep(
-            slot.shownAgainAt, slide ? slide->currentTime() : PopupConstants::SlideDuration);
-        popup.lastWidth = 0;
-        leftDuringStep.removeOne(Place(popup));
-        PlaceShownAgain(popup, leftDuringStep);
-    }
-    // Withdrawn popups are deleted with the posted events.
-    for (const auto& popup : withdrawn)
-        mustBeGone.push_back(popup->window);
-    withdrawn.clear();
+    model.Advance(ms);
     return QStringLiteral("step %1 ms in ticks of %2").arg(ms).arg(tick);
 }
 
@@ -1014,7 +789,7 @@ QString HostSimulation::Wait()
     const int ms = durations[Pick(int(std::size(durations)))];
     qint64 until = Now() + ms;
     std::vector<Popup*> firing;
-    for (Popup* popup : LivePopups()) {
+    for (Popup* popup : model.LivePopups()) {
         const PopupModel::Countdown& countdown = popup->model.GetCountdown();
         if (!countdown.armed)
             continue;
@@ -1023,9 +798,9 @@ QString HostSimulation::Wait()
             until = std::max(until, countdown.latest + 1);
         }
     }
-    for (Popup* popup : LivePopups()) {
+    for (Popup* popup : model.LivePopups()) {
         const PopupModel::Countdown& countdown = popup->model.GetCountdown();
-        Expect(
+        report.Expect(
             !countdown.armed || countdown.interval <= MaxShortTimeout || countdown.earliest > until,
             "a long countdown came due: this run is too long for its timeouts");
     }
@@ -1035,272 +810,43 @@ QString HostSimulation::Wait()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     TestAnimationDriver::DeliverPostedEvents();
-    stats.waitedMs += int(Now() - start);
+    report.counts.waitedMs += int(Now() - start);
 
     for (Popup* popup : firing) {
         popup->model.CountdownFired();
-        ++stats.countdownsFired;
+        ++report.counts.countdownsFired;
     }
-    for (const auto& popup : withdrawn)
-        mustBeGone.push_back(popup->window);
-    withdrawn.clear();
+    model.WithdrawnDeleted();
     return QStringLiteral("wait %1 ms: %2 countdowns fire").arg(ms).arg(firing.size());
-}
-
-// Checks
-
-std::vector<HostSimulation::Popup*> HostSimulation::LivePopups()
-{
-    std::vector<Popup*> popups;
-    for (PresenterSlot& slot : presenters) {
-        if (slot.popup)
-            popups.push_back(slot.popup.get());
-    }
-    for (BareSlot& slot : bares) {
-        if (slot.record)
-            popups.push_back(slot.record.get());
-    }
-    return popups;
-}
-
-void HostSimulation::Expect(bool condition, const char* what)
-{
-    if (!condition)
-        Fail(QString::fromUtf8(what));
-}
-
-void HostSimulation::Fail(const QString& what)
-{
-    if (!failure.isEmpty())
-        return;
-    QStringList lines;
-    lines << QStringLiteral("seed %1, operation #%2: %3").arg(seed).arg(operation).arg(what);
-    lines << QStringLiteral("repeat with NUVALET_STRESS_SEED=%1 NUVALET_STRESS_OPS=%2")
-                 .arg(seed)
-                 .arg(operation);
-    lines << QStringLiteral("last operations:");
-    for (const QString& line : recent)
-        lines << QStringLiteral("  ") + line;
-    failure = lines.join(QLatin1Char('\n'));
-}
-
-void HostSimulation::CheckPopup(Popup& popup, const char* kind, int index)
-{
-    const auto name = [&] {
-        return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(index);
-    };
-    QWidget* window = popup.window;
-    if (popup.contentGone) {
-        Expect(!window->isVisible(),
-            [&] { return name() + QStringLiteral(": on screen without its content"); });
-        return;
-    }
-    Expect(popup.content && popup.content->parentWidget() == window,
-        [&] { return name() + QStringLiteral(": content no longer in its popup"); });
-    if (!popup.content)
-        return;
-    const PopupModel& model = popup.model;
-    Expect(!model.GetCountdown().armed || model.IsVisible(),
-        [&] { return name() + QStringLiteral(": the model counts down on a hidden popup"); });
-    Expect(window->isVisible() == model.IsVisible(), [&] {
-        return name()
-            + QStringLiteral(": %1, but expected %2")
-                  .arg(window->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"),
-                      QLatin1String(StateName(model.GetState())));
-    });
-    if (!window->isVisible() || !model.IsVisible())
-        return;
-    Expect(popup.content->isVisible(), [&] { return name() + QStringLiteral(": content hidden"); });
-
-    const QRect full = Place(popup);
-    const QRect g = window->geometry();
-    const auto shows = [&](const char* problem) {
-        return name()
-            + QStringLiteral(" (%1) at %2, full %3: %4")
-                  .arg(QLatin1String(StateName(model.GetState())), Describe(g), Describe(full),
-                      QLatin1String(problem));
-    };
-    if (model.GetState() == PopupModel::State::Shown) {
-        Expect(g == full, [&] { return shows("not at the full rectangle"); });
-    } else if (model.AtSlideStart() && model.GetState() == PopupModel::State::SlidingOut) {
-        Expect(g == full, [&] { return shows("a slide-out starts from the full rectangle"); });
-    } else {
-        // Right taskbar edge: the window grows to the left from the full rectangle's last
-        // column, and the platform may give a collapsed window a width of 1.
-        Expect(g.top() == full.top() && g.height() == full.height() && g.left() >= full.left()
-                && g.left() <= full.right()
-                && (g.right() == full.right() || g.right() == full.right() - 1),
-            [&] { return shows("outside the slide"); });
-        if (model.AtSlideStart()) {
-            Expect(g.left() == full.right() && g.width() <= 1,
-                [&] { return shows("a slide-in starts collapsed"); });
-        } else if (model.GetState() == PopupModel::State::SlidingIn) {
-            Expect(g.width() >= popup.lastWidth, [&] { return shows("the slide-in shrank"); });
-        } else {
-            Expect(g.width() <= popup.lastWidth, [&] { return shows("the slide-out grew"); });
-        }
-    }
-    popup.lastWidth = g.width();
-}
-
-void HostSimulation::CheckAll()
-{
-    Expect(recorder.Warnings().isEmpty(),
-        [&] { return QStringLiteral("warning: ") + recorder.Warnings().join(QLatin1Char('\n')); });
-
-    QSet<QWidget*> expected;
-    for (Popup* popup : LivePopups()) {
-        Expect(!popup->window.isNull(), "a live popup's window was deleted");
-        expected.insert(popup->window);
-    }
-    for (const auto& popup : withdrawn) {
-        Expect(!popup->window.isNull(), "a withdrawn popup was deleted too early");
-        Expect(!popup->window || !popup->window->isVisible(), "a withdrawn popup is still visible");
-        expected.insert(popup->window);
-    }
-    for (const QPointer<QWidget>& window : mustBeGone)
-        Expect(window.isNull(), "a replaced or dropped popup was not deleted");
-    mustBeGone.clear();
-    const QWidgetList windows = PopupLookup::Windows();
-    const QSet<QWidget*> actual(windows.begin(), windows.end());
-    Expect(actual == expected, [&] {
-        return QStringLiteral("%1 popup windows, expected %2")
-            .arg(actual.size())
-            .arg(expected.size());
-    });
-    if (!failure.isEmpty())
-        return;
-
-    for (int i = 0; i < PresenterCount; ++i) {
-        if (presenters[size_t(i)].popup)
-            CheckPopup(*presenters[size_t(i)].popup, "popup of presenter", i);
-    }
-    for (int i = 0; i < BareCount; ++i) {
-        BareSlot& slot = bares[size_t(i)];
-        if (slot.record)
-            CheckPopup(*slot.record, "bare popup", i);
-        Expect(slot.reported == slot.expected, [&] {
-            return QStringLiteral("bare popup %1 reported %2, expected %3")
-                .arg(i)
-                .arg(DescribeReports(slot.reported), DescribeReports(slot.expected));
-        });
-    }
-
-    // Popups on screen never cover each other, but for one shown when the column was full.
-    const std::vector<Popup*> live = LivePopups();
-    for (size_t i = 0; i < live.size(); ++i) {
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            const Popup& a = *live[i];
-            const Popup& b = *live[j];
-            if (!a.model.IsVisible() || !b.model.IsVisible() || a.overOthers || b.overOthers)
-                continue;
-            Expect(IsFree(Place(a), { Place(b) }), [&] {
-                return QStringLiteral("popups on screen at %1 and %2 are not 10 pixels apart")
-                    .arg(Describe(Place(a)), Describe(Place(b)));
-            });
-        }
-    }
-
-    for (const auto& n : notifications) {
-        if (n->gone)
-            continue;
-        long references = n->host ? 1 : 0;
-        for (const PresenterSlot& slot : presenters) {
-            references += slot.notification == n.get() ? 1 : 0;
-            references += slot.popup && slot.popup->notification == n.get() ? 1 : 0;
-        }
-        for (const auto& popup : withdrawn)
-            references += popup->notification == n.get() ? 1 : 0;
-        Expect(n->object.use_count() == references, [&] {
-            return QStringLiteral("'%1' has %2 references, expected %3")
-                .arg(n->title)
-                .arg(n->object.use_count())
-                .arg(references);
-        });
-        const std::shared_ptr<FakeNotification> fake = n->object.lock();
-        if (!fake) {
-            n->gone = true;
-            continue;
-        }
-        const FakeNotification::Calls& calls = fake->calls;
-        Expect(calls.title == n->widgetsBuilt && calls.informativeMessage == n->widgetsBuilt
-                && calls.launchButtonText == n->widgetsBuilt
-                && calls.remindButtonText == n->widgetsBuilt
-                && calls.launchButtonVisible == n->widgetsBuilt,
-            [&] {
-                return QStringLiteral("'%1' queried %2 times for %3 widgets")
-                    .arg(n->title)
-                    .arg(calls.Queries())
-                    .arg(n->widgetsBuilt);
-            });
-        Expect(calls.launch == n->launches && calls.remindLater == n->remindLaters, [&] {
-            return QStringLiteral("'%1': %2 launches and %3 reminders, expected %4 and %5")
-                .arg(n->title)
-                .arg(calls.launch)
-                .arg(calls.remindLater)
-                .arg(n->launches)
-                .arg(n->remindLaters);
-        });
-    }
 }
 
 bool HostSimulation::TearDown()
 {
-    recent.push_back(QStringLiteral("tear down"));
+    report.Record(QStringLiteral("tear down"));
     for (int i = 0; i < PresenterCount; ++i) {
-        if (presenters[size_t(i)].presenter)
+        if (model.presenters[size_t(i)].presenter)
             DropPresenter(i);
     }
-    for (BareSlot& slot : bares) {
+    for (BareSlot& slot : model.bares) {
         slot.returnedContent.reset();
         if (!slot.popup)
             continue;
-        mustBeGone.push_back(slot.record->window);
+        model.mustBeGone.push_back(slot.record->window);
         const QPointer<QWidget> content = slot.record->content;
         const bool contentGone = slot.record->contentGone;
         slot.popup.reset();
         slot.record.reset();
-        Expect((slot.ownsWidget || contentGone) == content.isNull(),
+        report.Expect((slot.ownsWidget || contentGone) == content.isNull(),
             "content not deleted with the popup that owned it");
         delete content.data();
     }
     TestAnimationDriver::DeliverPostedEvents();
-    for (const auto& popup : withdrawn)
-        mustBeGone.push_back(popup->window);
-    withdrawn.clear();
-    CheckAll();
-    Expect(PopupLookup::Windows().isEmpty(), "popups left after tear-down");
-    for (const auto& n : notifications) {
-        Expect(n->object.use_count() == (n->passing ? 0 : 1),
+    model.WithdrawnDeleted();
+    invariants.Check();
+    report.Expect(PopupLookup::Windows().isEmpty(), "popups left after tear-down");
+    for (const auto& n : model.notifications) {
+        report.Expect(n->object.use_count() == (n->passing ? 0 : 1),
             [&] { return QStringLiteral("'%1' still referenced by the library").arg(n->title); });
     }
-    return failure.isEmpty();
-}
-
-QString HostSimulation::Failure() const
-{
-    return failure;
-}
-
-QString HostSimulation::Statistics() const
-{
-    return QStringLiteral("%1 operations: %2 actions (%3 calling back), %4 countdowns fired, "
-                          "%5 slide-outs ended, %6 close reports, %7 popups withdrawn from "
-                          "inside an action, %8 slide ends checked on screen, %9 ms waited; "
-                          "%10 popups stacked, %11 over others for want of room; %12 deleted "
-                          "and %13 shown again by their callbacks, %14 contents gone")
-        .arg(operation)
-        .arg(stats.actions)
-        .arg(stats.reactions)
-        .arg(stats.countdownsFired)
-        .arg(stats.slideOutsEnded)
-        .arg(stats.reports)
-        .arg(stats.withdrawn)
-        .arg(stats.slideEndsObserved)
-        .arg(stats.waitedMs)
-        .arg(stats.stacked)
-        .arg(stats.overOthers)
-        .arg(stats.deletedByCallback)
-        .arg(stats.shownAgainByCallback)
-        .arg(stats.contentsGone);
+    return !report.Failed();
 }

@@ -6,18 +6,27 @@
 #include <QRect>
 #include <QSize>
 
-/** Where popups stand on a screen with nothing reserved, such as the offscreen platform's. */
+/** Where popups stand, worked out by the tests themselves. */
 namespace ExpectedPlacement {
 
 /**
- * The full rectangle of a popup of @p size on the primary screen: the taskbar edge is the
- * right one, so the popup stands Margin in from the bottom-right corner of the available
- * area (at (789 - w, 589 - h) on an 800x600 screen), off the screen if it is too large.
+ * The full rectangle of a popup of @p size on a primary screen with nothing reserved, such
+ * as the offscreen platform's: the taskbar edge is the right one, so the popup stands Margin
+ * in from the bottom-right corner of the available area (at (789 - w, 589 - h) on an 800x600
+ * screen), off the screen if it is too large.
  */
 QRect FullRectangle(const QSize& size);
 
 /** The free rows between two places one above the other: the margin for neighbours in a stack. */
 int FreeRowsBetween(const QRect& a, const QRect& b);
+
+/**
+ * Rows for a _data() function: three popups, 350x150, 300x100 and 200x120, shown one after
+ * the other on the test screen, a row for each taskbar edge and one for none. Columns:
+ * "available" (QRect), "places" (QVector<QRect>: where each stands when fully in) and
+ * "collapsed" (QVector<QRect>: where each slides from and back to).
+ */
+void AddThreeStackedPopupsRows();
 
 } // namespace ExpectedPlacement
 

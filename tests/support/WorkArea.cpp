@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "WorkArea.h"
 
+#include "ScreenConstants.h"
+
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -36,6 +38,19 @@ bool Set(const QRect& available)
         return false;
     // Qt reads X events on another thread: wait for the change to arrive.
     return QTest::qWaitFor([&] { return screen->availableGeometry() == available; }, 5000);
+}
+
+void RequireTestScreen()
+{
+    if (!IsAvailable())
+        QSKIP("needs an X server");
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), ScreenConstants::Screen);
+}
+
+void Restore()
+{
+    if (IsAvailable())
+        QVERIFY(Set(ScreenConstants::Screen));
 }
 
 } // namespace WorkArea

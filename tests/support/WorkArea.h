@@ -17,6 +17,15 @@ bool Set(const QRect& available);
 /** True when the tests run on an X server (QT_QPA_PLATFORM=xcb). */
 bool IsAvailable();
 
+/**
+ * For initTestCase(), as its last call: skips the test without an X server, and fails it
+ * unless the primary screen is the test display's, ScreenConstants::Screen.
+ */
+void RequireTestScreen();
+
+/** For cleanupTestCase(): the whole screen available again, for the tests after this one. */
+void Restore();
+
 } // namespace WorkArea
 
 #endif // NUVALET_WORKAREA_H
