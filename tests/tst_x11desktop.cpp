@@ -200,35 +200,45 @@ void tst_X11Desktop::availableAreaWithoutWorkArea_data()
     QTest::addColumn<bool>("listsWorkArea");
     QTest::addColumn<QByteArray>("strutName");
     QTest::addColumn<QVector<uint32_t>>("strut");
+    // What the desktop keeps for itself, and where a popup shown then rests.
+    QTest::addColumn<QRect>("reserved");
     QTest::addColumn<QRect>("place");
 
     // left, right, top, bottom, then the first and last row or column of each.
     QTest::newRow("bottom dock") << false << QByteArray("_NET_WM_STRUT_PARTIAL")
                                  << QVector<uint32_t> { 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1919 }
-                                 << QRect(1559, 879, 350, 150);
+                                 << QRect(0, 1040, 1920, 40) << QRect(1559, 879, 350, 150);
     QTest::newRow("top dock") << false << QByteArray("_NET_WM_STRUT_PARTIAL")
                               << QVector<uint32_t> { 0, 0, 30, 0, 0, 0, 0, 0, 0, 1919, 0, 0 }
-                              << QRect(1559, 40, 350, 150);
+                              << QRect(0, 0, 1920, 30) << QRect(1559, 40, 350, 150);
     QTest::newRow("left dock, whole-edge strut")
         << false << QByteArray("_NET_WM_STRUT") << QVector<uint32_t> { 60, 0, 0, 0 }
-        << QRect(70, 919, 350, 150);
+        << QRect(0, 0, 60, 1080) << QRect(70, 919, 350, 150);
     // _NET_WORKAREA says the bottom 40 rows are kept; the window manager computed it, and the
     // dock's struts are its business.
     QTest::newRow("work area listed: Qt's answer")
         << true << QByteArray("_NET_WM_STRUT_PARTIAL")
-        << QVector<uint32_t> { 0, 0, 30, 0, 0, 0, 0, 0, 0, 1919, 0, 0 }
+        << QVector<uint32_t> { 0, 0, 30, 0, 0, 0, 0, 0, 0, 1919, 0, 0 } << QRect(0, 1040, 1920, 40)
         << QRect(1559, 879, 350, 150);
 }
 
 // A window manager such as i3 publishes no _NET_WORKAREA: the docks' struts are what is
-// reserved, as they appear and go.
+// reserved, as they appear and go, for popups on the screen and those shown later.
 void tst_X11Desktop::availableAreaWithoutWorkArea()
 {
     QFETCH(bool, listsWorkArea);
     QFETCH(QByteArray, strutName);
     QFETCH(QVector<uint32_t>, strut);
+    QFETCH(QRect, reserved);
     QFETCH(QRect, place);
     const QRect wholeScreen(1559, 919, 350, 150);
+    const auto describe = [](const QRect& r) {
+        return QStringLiteral("rests at %1, %2 %3x%4")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height());
+    };
 
     Desktop desktop;
     QVector<QByteArray> supported { "_NET_SUPPORTED", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT" };
@@ -237,18 +247,21 @@ void tst_X11Desktop::availableAreaWithoutWorkArea()
         QVERIFY(WorkArea::Set(ScreenConstants::BottomTaskbar));
     }
     desktop.Support(supported);
+    // On the screen before the dock comes: it makes way.
+    popup->popup->SmoothShow();
+    driver->Step(SlideDuration);
     const xcb_window_t dock = desktop.AddDock(strutName.constData(), strut);
+    QTRY_VERIFY2_WITH_TIMEOUT(!popup->window->geometry().intersects(reserved),
+        qPrintable(describe(popup->window->geometry())), SettleTimeout);
+    popup->popup->SmoothHide();
+    driver->Step(SlideDuration);
+
     QRect seen;
-    QVERIFY2(RestsAt(place, &seen),
-        qPrintable(QStringLiteral("rests at %1, %2 %3x%4")
-                       .arg(seen.x())
-                       .arg(seen.y())
-                       .arg(seen.width())
-                       .arg(seen.height())));
+    QVERIFY2(RestsAt(place, &seen), qPrintable(describe(seen)));
     if (listsWorkArea)
         return;
     desktop.Remove(dock);
-    QVERIFY(RestsAt(wholeScreen, &seen));
+    QVERIFY2(RestsAt(wholeScreen, &seen), qPrintable(describe(seen)));
 }
 
 QTEST_MAIN(tst_X11Desktop)
