@@ -501,8 +501,9 @@ void NotificationPopup::SmoothShow()
     if (!PopupStack::Place(d.get()))
         return;
     d->StartAnimation(true, {});
-    d->FollowCompositing();
+    // Before a native window is made: Qt writes the title then, and not again.
     setWindowTitle(AccessibleNotification::WindowTitle(d->widget));
+    d->FollowCompositing();
     show();
     // Screen readers speak the content as an alert; the popup takes no focus.
     AccessibleNotification::Announce(this, d->widget);

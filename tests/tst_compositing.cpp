@@ -322,6 +322,9 @@ void tst_Compositing::hostPopupFollowsCompositor()
             t.window->testAttribute(Qt::WA_TranslucentBackground) && IsOnScreen(t.window),
             FollowTimeout);
         QVERIFY(t.reasons.isEmpty());
+        // What screen readers read of the window goes to the new one.
+        QVERIFY(!t.window->windowTitle().isEmpty());
+        QCOMPARE(t.window->windowHandle()->title(), t.window->windowTitle());
         t.popup->SmoothHide();
         driver->Step(SlideDuration);
         QTRY_COMPARE(t.reasons, PopupUnderTest::Reasons { NotificationPopup::ClosedAutomatically });
