@@ -46,6 +46,8 @@ public:
         ReportPending, // hidden by other code: it reports from the event loop
         Orphaned, // its owner let go: hidden, and deleted from the event loop
         Released, // its window was taken down at application shutdown
+        // Its window is being replaced by one of another kind: that hide is not the popup's.
+        ReplacingWindow,
     };
 
     explicit NotificationPopupPrivate(NotificationPopup* q);
@@ -76,6 +78,7 @@ public:
     bool HasRunningSlide() const;
     void IgnoreStyleSheetGeometry();
     void FollowContentSize();
+    void FollowCompositing();
     QPair<QRect, QRect> PopupGeometries(bool showing) const;
     void AnchorContent(const QSize& popupSize);
     void StartAnimation(bool showing, const std::function<void()>& onFinished);
@@ -156,6 +159,7 @@ bool NotificationPopupPrivate::ReleaseAtShutdown()
     case State::ClosedBySystem:
     case State::HidingItself:
     case State::ReportPending:
+    case State::ReplacingWindow:
         break;
     }
     ReleaseWindow();
@@ -200,6 +204,7 @@ bool NotificationPopupPrivate::WindowHidden()
     // host is concerned.
     case State::Orphaned:
     case State::Released:
+    case State::ReplacingWindow:
         break;
     }
     return false;
@@ -354,6 +359,33 @@ void NotificationPopupPrivate::FollowContentSize()
         PopupStack::Restore();
 }
 
+void NotificationPopupPrivate::FollowCompositing()
+{
+    // Qt picks a window's visual once, when it creates the window: a popup whose window no
+    // longer fits the compositing manager gets a new one, shown where the old one was.
+    QWidget* window = q;
+    PopupPlatform* platform = PopupPlatform::Instance();
+    const bool created = window->testAttribute(Qt::WA_WState_Created);
+    if (created
+        && window->testAttribute(Qt::WA_TranslucentBackground)
+            == platform->BlendsTranslucentWindows())
+        return;
+    const bool visible = window->isVisible();
+    const State before = state;
+    if (visible) {
+        state = State::ReplacingWindow;
+        window->hide();
+    }
+    if (created)
+        q->destroy();
+    platform->ApplyCompositingMode(window);
+    platform->PrepareWindow(window);
+    if (visible) {
+        window->show();
+        state = before;
+    }
+}
+
 bool NotificationPopupPrivate::HasRunningSlide() const
 {
     return slide && slide->state() == QAbstractAnimation::Running;
@@ -427,6 +459,11 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     setAttribute(Qt::WA_QuitOnClose, false);
     installEventFilter(this);
     connect(&d->timer, &QTimer::timeout, [this] { SmoothHide(); });
+    // A popup on the screen follows a compositing manager that starts or stops under it.
+    connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, [this] {
+        if (isVisible())
+            d->FollowCompositing();
+    });
     d->SetWidget(widget, ownsWidget);
 }
 
@@ -466,13 +503,9 @@ void NotificationPopup::SmoothShow()
     if (!PopupStack::Place(d.get()))
         return;
     d->StartAnimation(true, {});
-    // The native window is created by the first show(), with the visual chosen then.
-    if (!testAttribute(Qt::WA_WState_Created)) {
-        PopupPlatform* platform = PopupPlatform::Instance();
-        platform->ApplyCompositingMode(this);
-        platform->PrepareWindow(this);
-    }
+    // Before a native window is made: Qt writes the title then, and not again.
     setWindowTitle(AccessibleNotification::WindowTitle(d->widget));
+    d->FollowCompositing();
     show();
     // Screen readers speak the content as an alert; the popup takes no focus.
     AccessibleNotification::Announce(this, d->widget);
@@ -540,6 +573,10 @@ void NotificationPopup::resizeEvent(QResizeEvent* event)
 
 void NotificationPopup::hideEvent(QHideEvent* event)
 {
+    if (d->state == NotificationPopupPrivate::State::ReplacingWindow) {
+        QFrame::hideEvent(event);
+        return;
+    }
     const bool reportLater = d->WindowHidden();
     d->timer.stop();
     QFrame::hideEvent(event);

@@ -52,8 +52,8 @@ public:
     ~PopupPlatform() override;
 
     /**
-     * Makes @p window a notification window. Called once for each popup window, before its
-     * native window is first shown.
+     * Makes @p window a notification window. Called for each native window a popup gets,
+     * before it is first shown; it may create the native window.
      */
     virtual void PrepareWindow(QWidget* window);
 
