@@ -3,6 +3,9 @@
 // Show: one notification replacing the previous one, until the new window is exposed.
 
 #include "BenchmarkNotification.h"
+#ifdef NUVALET_HAVE_X11
+#include "Compositor.h"
+#endif
 #include "HandMadePopup.h"
 #include "Harness.h"
 
@@ -155,6 +158,39 @@ void ShowCall_Floor(benchmark::State& state)
     WithFloor(state, [](auto& s, const auto& show) { ShowCallOnly(s, "ShowCall_Floor", show); });
 }
 
+#ifdef NUVALET_HAVE_X11
+// On a composited X server both windows are translucent and blended by xcompmgr, and the
+// library follows the compositing manager.
+template <typename Measure>
+void Composited(benchmark::State& state, const Measure& measure)
+{
+    const Compositor compositor;
+    if (!compositor.running) {
+        state.SkipWithError("xcompmgr did not start");
+        return;
+    }
+    measure(state);
+}
+
+void ShowComposited_Library(benchmark::State& state)
+{
+    Composited(state, [](auto& s) {
+        WithLibrary(s, [](auto& s2, const auto& show) {
+            ShowUntilExposed(s2, "ShowComposited_Library", show);
+        });
+    });
+}
+
+// The floor that slides in the same way: exposed at the same first animation tick.
+void ShowComposited_Floor(benchmark::State& state)
+{
+    Composited(state, [](auto& s) {
+        WithSlidingFloor(s,
+            [](auto& s2, const auto& show) { ShowUntilExposed(s2, "ShowComposited_Floor", show); });
+    });
+}
+#endif
+
 } // namespace
 
 BENCHMARK(Show_Library)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
@@ -166,3 +202,13 @@ BENCHMARK(ShowSliding_Library)
 BENCHMARK(ShowSliding_Floor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 BENCHMARK(ShowCall_Library)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 BENCHMARK(ShowCall_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+#ifdef NUVALET_HAVE_X11
+BENCHMARK(ShowComposited_Library)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
+BENCHMARK(ShowComposited_Floor)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.3);
+#endif

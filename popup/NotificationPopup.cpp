@@ -3,6 +3,7 @@
 #include "AccessibleNotification.h"
 #include "NotificationPopupDisposal.h"
 #include "PopupPlatform.h"
+#include "PopupStack.h"
 #include "ScreenPlacement.h"
 #include "ui_NotificationPopup.h"
 
@@ -25,109 +26,210 @@ constexpr int SlideDuration = 1000;
 
 } // namespace
 
-class NotificationPopupPrivate
+class NotificationPopupPrivate : public PopupStack::Member
 {
 public:
     using CloseReason = NotificationPopup::CloseReason;
 
-    /** Where a popup is in its life, as far as its owner and the application go. */
-    enum class Lifecycle
+    /**
+     * Where a popup is in its life, as far as its close report goes. It changes only through
+     * the transitions below, each written once.
+     */
+    enum class State
     {
-        Live, // owned, shown and hidden by its owner
+        Hidden, // owned and off the screen: nothing to report
+        Shown, // owned and on the screen: the hide of its window reports a close
+        ClosedBySystem, // closed by the window system or the shutdown: its hide reports nothing
+        // Its slide-out ended and QWidget::hide() is under way: it reports once hide() has
+        // returned, since the host's callback may delete the popup, which hide() goes on using.
+        HidingItself,
+        ReportPending, // hidden by other code: it reports from the event loop
         Orphaned, // its owner let go: hidden, and deleted from the event loop
         Released, // its window was taken down at application shutdown
+        // Its window is being replaced by one of another kind: that hide is not the popup's.
+        ReplacingWindow,
     };
 
     explicit NotificationPopupPrivate(NotificationPopup* q);
     ~NotificationPopupPrivate();
 
+    QWidget* Window() const override;
+    bool IsOnScreen() const override;
+    QSize FullSize() const override;
+    void PlaceChanged() override;
+    bool ReleaseAtShutdown() override;
+
+    // The transitions of the close report. WindowHidden() tells whether the report must wait
+    // for the event loop.
+    void Showing();
+    void ContentClosed();
+    void ClosedBySystem();
+    bool WindowHidden();
+    void ReportPendingClose();
+    void LetGo(State state);
+
+    bool IsOwned() const;
     void SetWidget(QWidget* content, bool owns);
     void GiveBackWidget();
     void StartCountdown();
     void FinishSlideOut();
     void ContentDestroyed();
-    void ReportPendingClose();
     void StopSlides();
     bool HasRunningSlide() const;
     void IgnoreStyleSheetGeometry();
-    void ChoosePlace();
+    void FollowContentSize();
+    void FollowCompositing();
     QPair<QRect, QRect> PopupGeometries(bool showing) const;
     void AnchorContent(const QSize& popupSize);
-    void StartAnimation(
-        const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished);
+    void StartAnimation(bool showing, const std::function<void()>& onFinished);
+    void RetargetSlide();
 
+    static void TakeOffScreen(NotificationPopup* popup);
     static void HideAndDeleteLater(NotificationPopup* popup);
 
     Ui::NotificationPopup ui;
     QTimer timer;
     // The slide under way, if any; it deletes itself when it stops.
     QPointer<QVariantAnimation> slide;
+    bool slideShows = false; // whether that slide is a slide-in
     int autoHideTimeout = NotificationPopup::DefaultAutoHideTimeout;
     // Content may be destroyed under the popup: by itself (Qt::WA_DeleteOnClose, deleteLater())
     // or by a host that owns it.
     QPointer<QWidget> widget;
     bool ownsWidget = false;
     bool widgetQuitOnClose = false; // the content's own Qt::WA_QuitOnClose, given back with it
-    bool closedByUser = false;
     std::function<void(CloseReason)> onClosedCallback;
 
     NotificationPopup* const q;
-    Lifecycle lifecycle = Lifecycle::Live;
-    // The hide under way follows a close event, which is not the popup's own doing.
-    bool closedBySystem = false;
-    // The popup is hiding itself, and reports once QWidget::hide() has returned: the host's
-    // callback may delete the popup, which hide() goes on using.
-    bool hidingItself = false;
-    bool closePending = false;
-    // From SmoothShow() until the window hides, the popup holds its place in the stack of
-    // popups in the corner: its full rectangle, this far from the corner.
-    int stackOffset = 0;
-    NotificationPopupPrivate* previousLive = nullptr;
-    NotificationPopupPrivate* nextLive = nullptr;
+    State state = State::Hidden;
+    // What the next report says: ClosedByUser once the content hid itself since SmoothShow().
+    CloseReason reason = NotificationPopup::ClosedAutomatically;
 
 private:
-    static void ReleaseAllWindows();
     void ReleaseWindow();
 };
 
-namespace {
-
-// A widget must not outlive QApplication: one destroyed afterwards (a popup held by a
-// host's static presenter, say) crashes inside ~QWidget. Every live popup is therefore
-// known here, and the application's destructor takes their windows down first.
-// An intrusive list of plain pointers: registering cannot fail, and popups held in
-// statics can still unregister after every other static is gone.
-NotificationPopupPrivate* firstLivePopup = nullptr;
-bool shutdownRoutineAdded = false;
-
-} // namespace
-
 NotificationPopupPrivate::NotificationPopupPrivate(NotificationPopup* q)
     : q(q)
-{
-    nextLive = firstLivePopup;
-    if (firstLivePopup)
-        firstLivePopup->previousLive = this;
-    firstLivePopup = this;
-
-    if (!shutdownRoutineAdded) {
-        shutdownRoutineAdded = true;
-        qAddPostRoutine(&NotificationPopupPrivate::ReleaseAllWindows);
-    }
-}
+{ }
 
 NotificationPopupPrivate::~NotificationPopupPrivate()
 {
-    if (previousLive)
-        previousLive->nextLive = nextLive;
-    else
-        firstLivePopup = nextLive;
-    if (nextLive)
-        nextLive->previousLive = previousLive;
-
     if (!ownsWidget)
         GiveBackWidget();
-    // onClosedCallback, then timer, then the form go with the members in reverse order.
+    // onClosedCallback, then timer, then the form go with the members in reverse order; the
+    // popup leaves the stack last.
+}
+
+QWidget* NotificationPopupPrivate::Window() const
+{
+    return q;
+}
+
+bool NotificationPopupPrivate::IsOnScreen() const
+{
+    const QWidget* window = q;
+    return window->isVisible() && widget;
+}
+
+QSize NotificationPopupPrivate::FullSize() const
+{
+    return widget->minimumSize();
+}
+
+void NotificationPopupPrivate::PlaceChanged()
+{
+    // A running slide goes on to the new place; a popup at rest is put there.
+    if (HasRunningSlide())
+        RetargetSlide();
+    else
+        PopupPlatform::Instance()->SetGeometry(q, Place());
+}
+
+bool NotificationPopupPrivate::ReleaseAtShutdown()
+{
+    switch (state) {
+    case State::Released:
+        return false;
+    case State::Orphaned:
+        delete q;
+        return true;
+    case State::Hidden:
+    case State::Shown:
+    case State::ClosedBySystem:
+    case State::HidingItself:
+    case State::ReportPending:
+    case State::ReplacingWindow:
+        break;
+    }
+    ReleaseWindow();
+    return true;
+}
+
+void NotificationPopupPrivate::Showing()
+{
+    // A report still waiting for the event loop is given up: the popup is back on the screen.
+    if (IsOwned())
+        state = State::Shown;
+    reason = NotificationPopup::ClosedAutomatically;
+}
+
+void NotificationPopupPrivate::ContentClosed()
+{
+    reason = NotificationPopup::ClosedByUser;
+}
+
+void NotificationPopupPrivate::ClosedBySystem()
+{
+    if (state == State::Shown)
+        state = State::ClosedBySystem;
+}
+
+bool NotificationPopupPrivate::WindowHidden()
+{
+    switch (state) {
+    case State::Shown:
+        // Hidden by someone else through the window: QWidget::hide() is still under way.
+        state = State::ReportPending;
+        return true;
+    case State::HidingItself:
+        state = State::ReportPending;
+        return false;
+    case State::ClosedBySystem:
+        state = State::Hidden;
+        return false;
+    case State::Hidden:
+    case State::ReportPending:
+    // Taken off the screen by its owner or by the application's shutdown: gone as far as the
+    // host is concerned.
+    case State::Orphaned:
+    case State::Released:
+    case State::ReplacingWindow:
+        break;
+    }
+    return false;
+}
+
+void NotificationPopupPrivate::ReportPendingClose()
+{
+    if (state != State::ReportPending)
+        return;
+    state = State::Hidden;
+    // The callback may replace itself or delete the popup: it runs on a copy, and last.
+    const auto callback = onClosedCallback;
+    if (callback)
+        callback(reason);
+}
+
+void NotificationPopupPrivate::LetGo(State lastState)
+{
+    state = lastState;
+    timer.stop();
+}
+
+bool NotificationPopupPrivate::IsOwned() const
+{
+    return state != State::Orphaned && state != State::Released;
 }
 
 void NotificationPopupPrivate::SetWidget(QWidget* content, bool owns)
@@ -160,46 +262,38 @@ void NotificationPopupPrivate::GiveBackWidget()
     widget = nullptr;
 }
 
-void NotificationPopupPrivate::ReleaseAllWindows()
-{
-    shutdownRoutineAdded = false;
-    // Deleting content runs host code (a notification may go with it and take a presenter
-    // and its popup along), so the list is walked again from the start after each change.
-    for (NotificationPopupPrivate* popup = firstLivePopup; popup;) {
-        if (popup->lifecycle == Lifecycle::Orphaned) {
-            delete popup->q;
-            popup = firstLivePopup;
-        } else if (popup->lifecycle == Lifecycle::Live) {
-            popup->ReleaseWindow();
-            popup = firstLivePopup;
-        } else {
-            popup = popup->nextLive;
-        }
-    }
-}
-
 void NotificationPopupPrivate::ReleaseWindow()
 {
-    lifecycle = Lifecycle::Released;
-    timer.stop();
+    LetGo(State::Released);
     StopSlides();
     QWidget* window = q;
     window->hide();
-    if (ownsWidget && widget) {
-        widget->disconnect(q);
-        delete widget.data();
+    if (!ownsWidget || !widget) {
+        GiveBackWidget();
+        return;
     }
-    GiveBackWidget();
+    // Last: the content's destructor is host code, which may delete this popup too.
+    widget->disconnect(q);
+    delete std::exchange(widget, nullptr).data();
+}
+
+void NotificationPopupPrivate::TakeOffScreen(NotificationPopup* popup)
+{
+    popup->d->LetGo(State::Orphaned);
+    QWidget* window = popup;
+    window->hide();
+}
+
+void TakeOffScreen(NotificationPopup* popup)
+{
+    NotificationPopupPrivate::TakeOffScreen(popup);
 }
 
 void NotificationPopupPrivate::HideAndDeleteLater(NotificationPopup* popup)
 {
-    NotificationPopupPrivate* d = popup->d.get();
-    d->lifecycle = Lifecycle::Orphaned;
-    d->timer.stop();
-    QWidget* window = popup;
-    window->hide();
-    window->deleteLater();
+    TakeOffScreen(popup);
+    QObject* object = popup;
+    object->deleteLater();
 }
 
 void HideAndDeleteLater(NotificationPopup* popup)
@@ -218,34 +312,25 @@ void NotificationPopupPrivate::StartCountdown()
 
 void NotificationPopupPrivate::FinishSlideOut()
 {
-    hidingItself = true;
-    q->hide();
-    hidingItself = false;
-    ReportPendingClose();
+    if (state == State::Shown)
+        state = State::HidingItself;
+    // The content's hide handlers are host code, which may delete the popup.
+    const QPointer<QWidget> window = q;
+    window->hide();
+    if (window)
+        ReportPendingClose();
 }
 
 void NotificationPopupPrivate::ContentDestroyed()
 {
     widget = nullptr;
-    if (lifecycle != Lifecycle::Live || !q->isVisible())
+    if (!IsOwned() || !q->isVisible())
         return;
     // Nothing is left to slide: the popup leaves at once. Hidden as by someone else, so that
     // it reports from the event loop: a callback that deleted the popup now would delete the
     // dying content again.
     StopSlides();
     q->hide();
-}
-
-void NotificationPopupPrivate::ReportPendingClose()
-{
-    if (!std::exchange(closePending, false))
-        return;
-    const CloseReason reason
-        = closedByUser ? NotificationPopup::ClosedByUser : NotificationPopup::ClosedAutomatically;
-    // The callback may replace itself or delete the popup: it runs on a copy, and last.
-    const auto callback = onClosedCallback;
-    if (callback)
-        callback(reason);
 }
 
 void NotificationPopupPrivate::StopSlides()
@@ -261,8 +346,44 @@ void NotificationPopupPrivate::IgnoreStyleSheetGeometry()
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // A running slide sets the geometry again at its next step; a popup at rest goes back.
-    if (window->isVisible() && widget && !HasRunningSlide())
-        PopupPlatform::Instance()->SetGeometry(window, PopupGeometries(true).second);
+    if (IsOnScreen() && !HasRunningSlide())
+        PopupPlatform::Instance()->SetGeometry(window, Place());
+    FollowContentSize();
+}
+
+void NotificationPopupPrivate::FollowContentSize()
+{
+    // A new minimum size (set by the host, or by a new style sheet) takes the popup's place
+    // there and then, and the stack makes room around it.
+    if (IsOnScreen() && FullSize() != Place().size())
+        PopupStack::Restore();
+}
+
+void NotificationPopupPrivate::FollowCompositing()
+{
+    // Qt picks a window's visual once, when it creates the window: a popup whose window no
+    // longer fits the compositing manager gets a new one, shown where the old one was.
+    QWidget* window = q;
+    PopupPlatform* platform = PopupPlatform::Instance();
+    const bool created = window->testAttribute(Qt::WA_WState_Created);
+    if (created
+        && window->testAttribute(Qt::WA_TranslucentBackground)
+            == platform->BlendsTranslucentWindows())
+        return;
+    const bool visible = window->isVisible();
+    const State before = state;
+    if (visible) {
+        state = State::ReplacingWindow;
+        window->hide();
+    }
+    if (created)
+        q->destroy();
+    platform->ApplyCompositingMode(window);
+    platform->PrepareWindow(window);
+    if (visible) {
+        window->show();
+        state = before;
+    }
 }
 
 bool NotificationPopupPrivate::HasRunningSlide() const
@@ -270,28 +391,11 @@ bool NotificationPopupPrivate::HasRunningSlide() const
     return slide && slide->state() == QAbstractAnimation::Running;
 }
 
-void NotificationPopupPrivate::ChoosePlace()
-{
-    // Every popup of the process counts, and none moves another: a slide would stop.
-    const ScreenAreas areas = PopupPlatform::Instance()->Areas();
-    QVector<QRect> taken;
-    for (const NotificationPopupPrivate* other = firstLivePopup; other; other = other->nextLive) {
-        if (other != this && other->q->isVisible() && other->widget)
-            taken.append(StackedRectangle(areas, other->widget->minimumSize(), other->stackOffset));
-    }
-    const QSize size = widget->minimumSize();
-    // Called before show(): a visible popup is one shown again.
-    const QWidget* window = q;
-    if (!window->isVisible()
-        || !IsFreePlace(areas, StackedRectangle(areas, size, stackOffset), taken))
-        stackOffset = StackOffset(areas, size, taken);
-}
-
 QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) const
 {
-    const ScreenAreas areas = PopupPlatform::Instance()->Areas();
-    const QRect full = StackedRectangle(areas, widget->minimumSize(), stackOffset);
-    const QRect collapsed = CollapsedRectangle(full, DetectTaskbarEdge(areas));
+    const QRect full = Place();
+    const QRect collapsed
+        = CollapsedRectangle(full, DetectTaskbarEdge(PopupPlatform::Instance()->Areas()));
     return showing ? qMakePair(collapsed, full) : qMakePair(full, collapsed);
 }
 
@@ -302,16 +406,19 @@ void NotificationPopupPrivate::AnchorContent(const QSize& popupSize)
         widget->move(popupSize.width() - widget->width(), popupSize.height() - widget->height());
 }
 
-void NotificationPopupPrivate::StartAnimation(
-    const QPair<QRect, QRect>& geometries, const std::function<void()>& onFinished)
+void NotificationPopupPrivate::StartAnimation(bool showing, const std::function<void()>& onFinished)
 {
+    const QPair<QRect, QRect> geometries = PopupGeometries(showing);
     // The newest slide always wins: the running one stops without emitting finished(), which
     // keeps two slides from fighting over the geometry and a popup shown again from being
     // hidden. Stopped rather than deleted, since this may run inside its finished().
     if (slide)
         slide->stop();
     slide = new QVariantAnimation(q);
-    slide->setDuration(SlideDuration);
+    slideShows = showing;
+    // Where frames would not show, the popup takes its last one at the next animation tick; a
+    // duration of 0 would end the slide inside start(), with the caller still at work.
+    slide->setDuration(PopupPlatform::Instance()->ShowsSlides() ? SlideDuration : 1);
     slide->setStartValue(geometries.first);
     slide->setEndValue(geometries.second);
     // Every frame goes through the platform, which knows how a window is placed there, and
@@ -332,6 +439,21 @@ void NotificationPopupPrivate::StartAnimation(
     showFrame(geometries.first);
 }
 
+void NotificationPopupPrivate::RetargetSlide()
+{
+    const QPair<QRect, QRect> geometries = PopupGeometries(slideShows);
+    const qreal progress = qreal(slide->currentTime()) / slide->duration();
+    if (progress <= 0) {
+        slide->setStartValue(geometries.first);
+        slide->setEndValue(geometries.second);
+        PopupPlatform::Instance()->SetGeometry(q, geometries.first);
+        return;
+    }
+    // From the frame it shows now to the new end, in the time it has left.
+    slide->setKeyValues({ { 0, slide->startValue() }, { progress, slide->currentValue() },
+        { 1, geometries.second } });
+}
+
 NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     : QFrame(nullptr, Qt::ToolTip | Qt::WindowStaysOnTopHint)
     , d(std::make_unique<NotificationPopupPrivate>(this))
@@ -343,6 +465,11 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     setAttribute(Qt::WA_QuitOnClose, false);
     installEventFilter(this);
     connect(&d->timer, &QTimer::timeout, [this] { SmoothHide(); });
+    // A popup on the screen follows a compositing manager that starts or stops under it.
+    connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, [this] {
+        if (isVisible())
+            d->FollowCompositing();
+    });
     d->SetWidget(widget, ownsWidget);
 }
 
@@ -375,19 +502,16 @@ void NotificationPopup::SmoothShow()
         return;
     // Polished now, so that no style sheet resizes the popup once its slide has begun.
     ensurePolished();
-    d->closedByUser = false;
+    d->Showing();
     d->widget->move(0, 0);
     d->widget->show();
     d->StartCountdown();
-    d->ChoosePlace();
-    d->StartAnimation(d->PopupGeometries(true), {});
-    // The native window is created by the first show(), with the visual chosen then.
-    if (!testAttribute(Qt::WA_WState_Created)) {
-        PopupPlatform* platform = PopupPlatform::Instance();
-        platform->ApplyCompositingMode(this);
-        platform->PrepareWindow(this);
-    }
+    if (!PopupStack::Place(d.get()))
+        return;
+    d->StartAnimation(true, {});
+    // Before a native window is made: Qt writes the title then, and not again.
     setWindowTitle(AccessibleNotification::WindowTitle(d->widget));
+    d->FollowCompositing();
     show();
     // Screen readers speak the content as an alert; the popup takes no focus.
     AccessibleNotification::Announce(this, d->widget);
@@ -398,7 +522,10 @@ void NotificationPopup::SmoothHide()
     d->timer.stop();
     if (!d->widget)
         return;
-    d->StartAnimation(d->PopupGeometries(false), [this] { d->FinishSlideOut(); });
+    // From where the window is: its place, brought up to date.
+    if (!PopupStack::Refresh(d.get()))
+        return;
+    d->StartAnimation(false, [this] { d->FinishSlideOut(); });
 }
 
 bool NotificationPopup::event(QEvent* event)
@@ -407,6 +534,9 @@ bool NotificationPopup::event(QEvent* event)
     // A style sheet's sizes are applied while the popup is polished, and resize it at once.
     if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
         d->IgnoreStyleSheetGeometry();
+    // Posted when the content's minimum size changed.
+    else if (event->type() == QEvent::LayoutRequest)
+        d->FollowContentSize();
     return handled;
 }
 
@@ -424,14 +554,14 @@ bool NotificationPopup::eventFilter(QObject* watched, QEvent* event)
             // Slide-outs hide, they never close: a close comes from the window system or,
             // with Qt 6, from QCoreApplication::quit(). Either way it is the application's
             // shutdown, not a close to report.
-            d->closedBySystem = true;
+            d->ClosedBySystem();
             return QFrame::eventFilter(watched, event);
         default:
             break;
         }
     }
     if (watched == d->widget && event->type() == QEvent::HideToParent) {
-        d->closedByUser = true;
+        d->ContentClosed();
         // Shown again at once so that the content stays visible while the popup slides out.
         d->widget->show();
         SmoothHide();
@@ -449,18 +579,14 @@ void NotificationPopup::resizeEvent(QResizeEvent* event)
 
 void NotificationPopup::hideEvent(QHideEvent* event)
 {
-    // A popup taken off the screen by its owner or by the application's shutdown is
-    // gone as far as the host is concerned: no close to report.
-    const bool report
-        = d->lifecycle == NotificationPopupPrivate::Lifecycle::Live && !d->closedBySystem;
-    d->closedBySystem = false;
+    if (d->state == NotificationPopupPrivate::State::ReplacingWindow) {
+        QFrame::hideEvent(event);
+        return;
+    }
+    const bool reportLater = d->WindowHidden();
     d->timer.stop();
     QFrame::hideEvent(event);
-    if (!report)
-        return;
-    d->closePending = true;
-    // Hidden by someone else through the window: QWidget::hide() is still under way.
-    if (!d->hidingItself)
+    if (reportLater)
         QMetaObject::invokeMethod(
             this, [this] { d->ReportPendingClose(); }, Qt::QueuedConnection);
 }

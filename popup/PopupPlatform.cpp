@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "PopupPlatform.h"
 
+#include "TransientPopupPlatform.h"
+#ifdef NUVALET_HAVE_LAYER_SHELL
+#include "WaylandPopupPlatform.h"
+#endif
 #ifdef NUVALET_HAVE_X11
 #include "X11PopupPlatform.h"
 #endif
@@ -17,11 +21,25 @@ namespace {
 
 PopupPlatform* CreatePlatform()
 {
+#ifdef NUVALET_HAVE_LAYER_SHELL
+    const std::function<bool()> hasLayerShell = &WaylandPopupPlatform::CompositorHasLayerShell;
+#else
+    const std::function<bool()> hasLayerShell; // never asked
+#endif
+    switch (PopupPlatform::ChooseKind(QGuiApplication::platformName(), hasLayerShell)) {
 #ifdef NUVALET_HAVE_X11
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    case PopupPlatform::Kind::X11:
         return new X11PopupPlatform(qApp);
 #endif
-    return new PopupPlatform(qApp);
+#ifdef NUVALET_HAVE_LAYER_SHELL
+    case PopupPlatform::Kind::LayerShell:
+        return new WaylandPopupPlatform(qApp);
+#endif
+    case PopupPlatform::Kind::TransientPopups:
+        return new TransientPopupPlatform(qApp);
+    default:
+        return new PopupPlatform(qApp);
+    }
 }
 
 } // namespace
@@ -34,6 +52,26 @@ PopupPlatform* PopupPlatform::Instance()
     if (!instance)
         instance = CreatePlatform();
     return instance;
+}
+
+PopupPlatform::Kind PopupPlatform::ChooseKind(
+    const QString& platformName, const std::function<bool()>& hasLayerShell)
+{
+#ifdef NUVALET_HAVE_X11
+    if (platformName == QLatin1String("xcb"))
+        return Kind::X11;
+#endif
+    // "wayland-egl" and the like are the same plugin.
+    if (platformName.startsWith(QLatin1String("wayland"))) {
+#ifdef NUVALET_HAVE_LAYER_SHELL
+        if (hasLayerShell())
+            return Kind::LayerShell;
+#else
+        Q_UNUSED(hasLayerShell)
+#endif
+        return Kind::TransientPopups;
+    }
+    return Kind::Qt;
 }
 
 PopupPlatform::PopupPlatform(QObject* parent)
@@ -101,6 +139,11 @@ int PopupPlatform::SmallestExtent() const
     // Qt's windows platform creates a window shown with no height at its default size, and
     // leaves a window that is made empty later as it was.
     return QGuiApplication::platformName() == QLatin1String("windows") ? 1 : 0;
+}
+
+bool PopupPlatform::ShowsSlides() const
+{
+    return true;
 }
 
 void PopupPlatform::ApplyCompositingMode(QWidget* window) const

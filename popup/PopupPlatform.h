@@ -7,7 +7,10 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QRect;
+class QString;
 class QWidget;
 
 namespace Tarkel::Nuvalet {
@@ -26,16 +29,31 @@ class PopupPlatform : public QObject
     Q_OBJECT
 
 public:
+    /** The back ends, by the class that Instance() makes. */
+    enum class Kind
+    {
+        Qt, // PopupPlatform
+        X11, // X11PopupPlatform
+        LayerShell, // WaylandPopupPlatform
+        TransientPopups, // TransientPopupPlatform
+    };
+
     /** The process's platform; never null while a QGuiApplication exists. */
     static PopupPlatform* Instance();
+
+    /**
+     * The back end for Qt's platform plugin @p platformName among those the library was built
+     * with; @p hasLayerShell asks the compositor, and only on Wayland.
+     */
+    static Kind ChooseKind(const QString& platformName, const std::function<bool()>& hasLayerShell);
 
     /** What Qt alone tells; use Instance() instead, which picks the running platform's. */
     explicit PopupPlatform(QObject* parent);
     ~PopupPlatform() override;
 
     /**
-     * Makes @p window a notification window. Called once for each popup window, before its
-     * native window is first shown.
+     * Makes @p window a notification window. Called for each native window a popup gets,
+     * before it is first shown; it may create the native window.
      */
     virtual void PrepareWindow(QWidget* window);
 
@@ -56,6 +74,12 @@ public:
      * show a smaller one would show something larger, outside the popup's place.
      */
     virtual int SmallestExtent() const;
+
+    /**
+     * Whether a shown window shows every frame of a slide. Where it does not (it would keep the
+     * size it was first shown with), popups appear and leave without one.
+     */
+    virtual bool ShowsSlides() const;
 
     /** Makes @p window translucent where BlendsTranslucentWindows(), opaque otherwise. */
     void ApplyCompositingMode(QWidget* window) const;

@@ -119,4 +119,15 @@ int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect
     return 0;
 }
 
+ScreenAreas BottomCornerAreas(const QRect& area)
+{
+    return { area, area.adjusted(0, 0, 0, 1) };
+}
+
+QMargins CornerMargins(const ScreenAreas& areas, const QRect& place)
+{
+    const QRect& a = areas.available;
+    return { 0, 0, a.right() - place.right() - 1, a.bottom() - place.bottom() - 1 };
+}
+
 } // namespace Tarkel::Nuvalet

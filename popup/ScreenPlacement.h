@@ -3,6 +3,7 @@
 #ifndef NUVALET_SCREENPLACEMENT_H
 #define NUVALET_SCREENPLACEMENT_H
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QVector>
@@ -72,6 +73,21 @@ bool IsFreePlace(const ScreenAreas& areas, const QRect& place, const QVector<QRe
  * popup than off the screen.
  */
 int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect>& taken);
+
+/**
+ * Areas of @p area with the taskbar corner fixed at the bottom right, for a window system that
+ * tells no taskbar side: the reservation they report lies below @p area, so that popups stack
+ * upwards and slide out of the bottom edge.
+ */
+ScreenAreas BottomCornerAreas(const QRect& area);
+
+/**
+ * The margins that hold a window anchored to the bottom-right corner of the available area at
+ * @p place, for a window system that places windows by their margins from an edge. The place
+ * of CornerPosition() gets PopupMargin on both sides, one free row and column fewer than the
+ * rectangle leaves.
+ */
+QMargins CornerMargins(const ScreenAreas& areas, const QRect& place);
 
 } // namespace Tarkel::Nuvalet
 

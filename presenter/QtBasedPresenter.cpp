@@ -68,13 +68,17 @@ void QtBasedPresenter::Show(std::shared_ptr<INotification> notification)
     std::unique_ptr<QWidget> widget(d->widgetFactory(notification));
     auto* popup = new NotificationPopup(widget.get(), true);
     QWidget* content = widget.release();
-    // Swap first so that a host re-entering through the old popup's deletion already
-    // finds the new one.
-    auto previous = std::exchange(d->popup, decltype(d->popup)(popup, { content }));
-    previous.reset();
     popup->SetAutoHideTimeout(d->autoHideTimeout);
-    d->notification = std::move(notification);
+    // The presenter takes its new state before any host code runs: letting go of the previous
+    // notification and its popup runs their destructors, which may show another notification
+    // here (replacing the popup just built) or drop this presenter.
+    auto previous = std::exchange(d->popup, decltype(d->popup)(popup, { content }));
+    const auto previousNotification = std::exchange(d->notification, std::move(notification));
+    // Off the screen first, so that the new popup may take its place.
+    if (previous)
+        TakeOffScreen(previous.get());
     popup->SmoothShow();
+    // Last, with nothing left to do: previousNotification, then previous go.
 }
 
 void QtBasedPresenter::Hide(std::shared_ptr<INotification> notification)

@@ -26,7 +26,7 @@ ROOT=${NUVALET_DEBIAN13_ROOT:-/var/tmp/nuvalet-debian13}
 # headless compositors, bars and their tools, and the accessibility bus.
 EXTRA_PACKAGES="qt6-base-private-dev qt6-wayland qt6-wayland-dev liblayershellqtinterface-dev
 xauth libx11-dev libxcb-xfixes0-dev
-sway labwc weston grim waybar wayland-utils wtype wlrctl fonts-dejavu-core
+libwayland-dev sway labwc weston grim waybar wayland-utils wtype wlrctl fonts-dejavu-core
 at-spi2-core python3-pyatspi"
 
 in_root() {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
-# Builds the demo and runs it. With a display it opens the demo's window; without one
-# it starts a private X server with a compositor and writes screenshots of the popups.
+# Builds the demo and runs it. With a display (X11 or Wayland) it opens the demo's window;
+# without one it starts a private X server with a compositor and writes screenshots of the
+# popups (scripts/wayland-demo.sh takes them under a headless Wayland compositor).
 #   scripts/demo.sh
 set -eu
 
@@ -15,9 +16,9 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target nuvalet-demo -j "$(nproc)"
 DEMO="$ROOT/build/default/examples/demo/nuvalet-demo"
 
-if [ -n "${DISPLAY:-}" ]; then
-    # On Wayland a client cannot place its own windows: the popup goes through XWayland.
-    export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
+if [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${DISPLAY:-}" ]; then
+    # Qt picks the platform: on Wayland the popups are layer surfaces where the compositor
+    # offers them to a Qt 6 build, and popups of the demo's window elsewhere.
     exec "$DEMO"
 fi
 

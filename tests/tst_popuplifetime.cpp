@@ -78,6 +78,7 @@ private Q_SLOTS:
     void callbackDeletesThePopup();
     void callbackChangesThePopup_data();
     void callbackChangesThePopup();
+    void shownAgainBeforeItsReport();
     void contentGoesAway_data();
     void contentGoesAway();
     void styleSheetDoesNotSizeThePopup_data();
@@ -217,6 +218,24 @@ void PopupLifetimeTest::callbackChangesThePopup()
     QVERIFY(!window->isVisible());
     QCOMPARE(*reported, reports);
     QCOMPARE(*laterReported, laterReports);
+}
+
+// A window hidden by other code reports from the event loop; shown again before that, the
+// popup is back and has nothing to report.
+void PopupLifetimeTest::shownAgainBeforeItsReport()
+{
+    PopupUnderTest t(ContentMinimum);
+    t.popup->SmoothShow();
+    fixture.driver.Step(SlideDuration);
+    t.content->window()->hide();
+    t.popup->SmoothShow();
+    TestAnimationDriver::FlushPostedEvents();
+    QVERIFY(t.reasons.isEmpty());
+    QVERIFY(t.window->isVisible());
+
+    t.popup->SmoothHide();
+    fixture.driver.Step(SlideDuration);
+    QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
 
 void PopupLifetimeTest::contentGoesAway_data()

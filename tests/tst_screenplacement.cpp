@@ -11,7 +11,9 @@
 using ExpectedPlacement::FreeRowsBetween;
 using PopupConstants::Margin;
 using namespace ScreenConstants;
+using Tarkel::Nuvalet::BottomCornerAreas;
 using Tarkel::Nuvalet::CollapsedRectangle;
+using Tarkel::Nuvalet::CornerMargins;
 using Tarkel::Nuvalet::CornerPosition;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::FullRectangle;
@@ -60,6 +62,9 @@ private Q_SLOTS:
     void stackFillsGaps_data();
     void stackFillsGaps();
     void fullColumnFallsBackToTheCorner();
+    void bottomCorner();
+    void cornerMargins_data();
+    void cornerMargins();
 };
 
 void ScreenPlacementTest::placement_data()
@@ -251,6 +256,53 @@ void ScreenPlacementTest::fullColumnFallsBackToTheCorner()
     QCOMPARE(places.at(5), QRect(1559, 79, 350, 150));
     // A popup taller than the whole area has nowhere else to go either.
     QCOMPARE(StackOffset(areas, QSize(350, 1100), {}), 0);
+}
+
+// A window system that tells no taskbar side: popups stack upwards from the bottom-right corner
+// of the area and slide vertically, as over a taskbar at the bottom.
+void ScreenPlacementTest::bottomCorner()
+{
+    const QRect area(100, 50, 600, 400);
+    const ScreenAreas areas = BottomCornerAreas(area);
+    QCOMPARE(DetectTaskbarEdge(areas), TaskbarEdge::Bottom);
+    const QRect corner = FullRectangle(areas, Popup);
+    QCOMPARE(corner, QRect(339, 289, 350, 150));
+    QCOMPARE(StackedRectangle(areas, Popup, 160), corner.translated(0, -160));
+    const QRect collapsed = CollapsedRectangle(corner, DetectTaskbarEdge(areas));
+    QCOMPARE(collapsed.width(), corner.width());
+    QCOMPARE(collapsed.height(), 0);
+    // A third popup would reach above the area.
+    QVector<QRect> places;
+    QCOMPARE(Stack(areas, QVector<QSize>(3, Popup), &places), (QVector<int> { 0, 160, 0 }));
+}
+
+void ScreenPlacementTest::cornerMargins_data()
+{
+    QTest::addColumn<QRect>("output");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("bottom");
+
+    const QRect output(0, 0, 1280, 800);
+    const QRect corner = FullRectangle(BottomCornerAreas(output), Popup);
+    QTest::newRow("in the corner") << output << corner << 10 << 10;
+    QTest::newRow("stacked 160 up") << output << corner.translated(0, -160) << 10 << 170;
+    QTest::newRow("halfway out of the bottom")
+        << output << corner.adjusted(0, 75, 0, 0) << 10 << 10;
+    const QRect second(1280, 0, 1920, 1080);
+    QTest::newRow("on a second output")
+        << second << FullRectangle(BottomCornerAreas(second), Popup) << 10 << 10;
+}
+
+// A window anchored to the corner is placed by its margins: the corner's place is PopupMargin
+// from both edges.
+void ScreenPlacementTest::cornerMargins()
+{
+    QFETCH(QRect, output);
+    QFETCH(QRect, place);
+    QFETCH(int, right);
+    QFETCH(int, bottom);
+    QCOMPARE(CornerMargins(BottomCornerAreas(output), place), QMargins(0, 0, right, bottom));
 }
 
 QTEST_GUILESS_MAIN(ScreenPlacementTest)

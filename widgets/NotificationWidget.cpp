@@ -16,6 +16,10 @@ NotificationWidget::NotificationWidget(std::shared_ptr<INotification> notificati
     , notification(std::move(notification))
 {
     ui->setupUi(this);
+    // Texts and background from one palette: on a translucent popup, texts without a
+    // background of their own would stand on whatever window lies behind the popup. A style
+    // sheet that gives the widget a background or border takes this over.
+    setAutoFillBackground(true);
     if (this->notification) {
         ui->title->setText(this->notification->GetTitle());
         ui->informativeMessage->setText(this->notification->GetInformativeMessage());

@@ -10,7 +10,6 @@
 #include <Nuvalet/NotificationPopup.h>
 #include <Nuvalet/PresenterFactory.h>
 
-#include <QGuiApplication>
 #include <QTextDocument>
 #include <QTime>
 
@@ -29,9 +28,6 @@ ControlWindow::ControlWindow(QWidget* parent)
     , ui(std::make_unique<Ui::ControlWindow>())
 {
     ui->setupUi(this);
-    // Wayland leaves the placement of every window to the compositor: say so up front.
-    ui->waylandNotice->setVisible(
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     connect(ui->showButton, &QPushButton::clicked, this, &ControlWindow::ShowNotification);
     connect(ui->hideButton, &QPushButton::clicked, this, &ControlWindow::HideNotification);
     connect(ui->clearLogButton, &QPushButton::clicked, ui->logView, &QPlainTextEdit::clear);

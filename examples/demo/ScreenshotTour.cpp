@@ -166,15 +166,30 @@ bool SetWorkArea(QScreen* screen, const QRect& area)
 #endif
 }
 
+// What the screen shows. A Wayland client sees only its own windows: the compositor takes
+// the picture (grim, on compositors with wlroots' screen copy).
+QImage GrabScreen(QScreen* screen)
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        return screen->grabWindow(0).toImage();
+    QProcess grim;
+    grim.start(QStringLiteral("grim"),
+        { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
+    if (!grim.waitForFinished(10000) || grim.exitStatus() != QProcess::NormalExit
+        || grim.exitCode() != 0)
+        return QImage();
+    return QImage::fromData(grim.readAllStandardOutput(), "PPM");
+}
+
 // The screen once the slide has ended: two grabs in a row that agree, so that a busy
 // machine, whose animation lags, does not leave a half-open popup in the picture.
 QImage GrabSettledScreen(QScreen* screen)
 {
     Wait(SlideDuration + 100);
-    QImage previous = screen->grabWindow(0).toImage();
+    QImage previous = GrabScreen(screen);
     for (int attempt = 0; attempt < 30; ++attempt) {
         Wait(100);
-        QImage current = screen->grabWindow(0).toImage();
+        QImage current = GrabScreen(screen);
         if (current == previous)
             break;
         previous = std::move(current);
@@ -217,13 +232,18 @@ int ScreenshotTour::Run(const QString& directory)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // On Wayland the compositor's bars stay where they are and the popups' corner is fixed at
+    // the bottom right: one corner, whatever the bars, in pictures of their own. The taskbar
+    // moves through an X server's work area, which wine reads for the windows platform too.
     const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("xcb") && platform != QLatin1String("windows")) {
-        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform, or the"
-               " windows platform under wine), not "
+    const bool x11 = platform == QLatin1String("xcb") || platform == QLatin1String("windows");
+    if (!x11 && platform != QLatin1String("wayland")) {
+        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform, or the "
+               "windows platform under wine) or a Wayland compositor with screen copy, not "
             << platform << Qt::endl;
         return 2;
     }
+    const QString prefix = x11 ? QString() : QStringLiteral("wayland-");
     QDir dir(directory);
     if (!dir.mkpath(QStringLiteral("."))) {
         err << "nuvalet-demo: cannot create " << directory << Qt::endl;
@@ -236,7 +256,7 @@ int ScreenshotTour::Run(const QString& directory)
     // What wine read when its session started.
     const QRect originalArea = screen->availableGeometry();
 #else
-    const QString originalWorkArea = ReadWorkArea();
+    const QString originalWorkArea = x11 ? ReadWorkArea() : QString();
 #endif
 
     ScreenshotBackdrop backdrop(screen);
@@ -259,7 +279,7 @@ int ScreenshotTour::Run(const QString& directory)
 
     QStringList written;
     auto save = [&](const QImage& image, const QString& name) {
-        const QString path = dir.absoluteFilePath(name);
+        const QString path = dir.absoluteFilePath(prefix + name);
         if (!image.save(path)) {
             err << "nuvalet-demo: cannot write " << path << Qt::endl;
             return false;
@@ -271,7 +291,9 @@ int ScreenshotTour::Run(const QString& directory)
     int result = 0;
     QImage panels[2];
     for (const Edge& edge : Edges) {
-        if (!SetWorkArea(screen, full.marginsRemoved(edge.taskbar))) {
+        if (!x11 && edge.name != QLatin1String("bottom"))
+            continue;
+        if (x11 && !SetWorkArea(screen, full.marginsRemoved(edge.taskbar))) {
             err << "nuvalet-demo: could not move the taskbar to the " << edge.name
                 << " (is xprop installed?)" << Qt::endl;
             result = 1;
@@ -298,7 +320,7 @@ int ScreenshotTour::Run(const QString& directory)
     // with its popup when the content changes: the flexible one comes from a second window.
     if (result == 0) {
         const Edge& bottom = Edges[0];
-        if (!SetWorkArea(screen, full.marginsRemoved(bottom.taskbar))) {
+        if (x11 && !SetWorkArea(screen, full.marginsRemoved(bottom.taskbar))) {
             err << "nuvalet-demo: could not move the taskbar back to the bottom" << Qt::endl;
             result = 1;
         } else {
@@ -318,7 +340,8 @@ int ScreenshotTour::Run(const QString& directory)
     // holds.
     SetWorkArea(screen, originalArea);
 #else
-    RestoreWorkArea(originalWorkArea);
+    if (x11)
+        RestoreWorkArea(originalWorkArea);
 #endif
 
     for (const QString& path : std::as_const(written))

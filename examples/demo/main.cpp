@@ -17,8 +17,9 @@ int main(int argc, char* argv[])
         "Shows Nuvalet's notification popups: type a notification, pick its content, press Show."));
     parser.addHelpOption();
     const QCommandLineOption screenshots(QStringLiteral("screenshots"),
-        QStringLiteral("Put the taskbar at each edge of the X11 screen in turn, write pictures of "
-                       "the standard and the flexible popup into <dir> and exit."),
+        QStringLiteral("Put the taskbar at each edge of the X11 screen in turn (on Wayland: leave "
+                       "the bars where they are), write pictures of the standard and the flexible "
+                       "popup into <dir> and exit."),
         QStringLiteral("dir"));
     parser.addOption(screenshots);
     parser.process(app);

@@ -67,7 +67,8 @@ public:
      * Creates a hidden popup around @p widget (the content, not a parent).
      *
      * The content widget becomes a child of the popup and keeps its own size; the
-     * popup's full size is the content's minimumSize(). With @p ownsWidget true the
+     * popup's full size is the content's minimumSize(), which it follows while on the
+     * screen, other popups making room (see the README's Placement). With @p ownsWidget true the
      * popup deletes the content with itself; with false the popup gives it back,
      * parentless and hidden, on destruction. A null @p widget gives a popup that never
      * shows.
@@ -113,7 +114,8 @@ public:
      * Slides the popup in from the taskbar side and starts the auto-hide countdown.
      *
      * On a popup that is sliding out this cancels the slide-out: the popup slides in
-     * again and no close is reported.
+     * again and no close is reported. Likewise for a window hidden by other code whose
+     * report still waits for the event loop: the popup is back, and reports nothing.
      */
     void SmoothShow();
 

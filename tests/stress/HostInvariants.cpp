@@ -97,8 +97,12 @@ void HostInvariants::CheckPopup(HostModel::Popup& popup, const char* kind, int i
                   .arg(QLatin1String(StateName(expected.GetState())), Describe(g), Describe(full),
                       QLatin1String(problem));
     };
+    if (!expected.IsSliding())
+        popup.movedWhileSliding = false;
     if (expected.GetState() == PopupModel::State::Shown) {
         report.Expect(g == full, [&] { return shows("not at the full rectangle"); });
+    } else if (popup.movedWhileSliding) {
+        // On its way from where it was to its new place: only its end is known.
     } else if (expected.AtSlideStart() && expected.GetState() == PopupModel::State::SlidingOut) {
         report.Expect(
             g == full, [&] { return shows("a slide-out starts from the full rectangle"); });

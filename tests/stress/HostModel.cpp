@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 using ExpectedPlacement::FullRectangle;
 
@@ -84,6 +85,7 @@ void HostModel::PlaceOnShow(Popup& popup, bool wasOnScreen)
     }
     const std::optional<int> offset = FirstFreeOffset(popup.minimum, taken);
     popup.offset = offset.value_or(0);
+    popup.order = ++lastOrder;
     popup.overOthers = !offset;
     if (popup.overOthers)
         ++report.counts.overOthers;
@@ -107,6 +109,7 @@ void HostModel::PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDuringSt
         const std::optional<int> offset = FirstFreeOffset(popup.minimum, counted);
         if (offset.value_or(0) == observed) {
             popup.offset = observed;
+            popup.order = ++lastOrder;
             popup.overOthers = !offset;
             return;
         }
@@ -114,6 +117,45 @@ void HostModel::PlaceShownAgain(Popup& popup, const QVector<QRect>& leftDuringSt
     report.Fail(QStringLiteral("a popup shown again from its callback took offset %1, which no "
                                "order of the popups leaving in the same step explains")
                     .arg(observed));
+}
+
+void HostModel::RestorePlaces(const Popup& resized, const QRect& before)
+{
+    std::vector<Popup*> members;
+    for (Popup* popup : LivePopups()) {
+        if (popup->model.IsVisible())
+            members.push_back(popup);
+    }
+    std::sort(members.begin(), members.end(), [](const Popup* a, const Popup* b) {
+        return std::tie(a->offset, a->order) < std::tie(b->offset, b->order);
+    });
+    QVector<QPair<QRect, bool>> kept; // with whether it changed
+    std::vector<Popup*> moving;
+    for (Popup* popup : members) {
+        const bool changed = popup == &resized && Place(*popup) != before;
+        QVector<QRect> clear;
+        for (const auto& [place, keptChanged] : std::as_const(kept)) {
+            if (changed || keptChanged)
+                clear.append(place);
+        }
+        if (IsFree(Place(*popup), clear) || (!changed && clear.isEmpty())) {
+            kept.append({ Place(*popup), changed });
+            popup->movedWhileSliding |= changed && popup->model.IsSliding();
+        } else {
+            moving.push_back(popup);
+        }
+    }
+    QVector<QRect> taken;
+    for (const auto& entry : std::as_const(kept))
+        taken.append(entry.first);
+    for (Popup* popup : moving) {
+        const std::optional<int> offset = FirstFreeOffset(popup->minimum, taken);
+        popup->offset = offset.value_or(0);
+        popup->overOthers = !offset;
+        popup->movedWhileSliding |= popup->model.IsSliding();
+        taken.append(Place(*popup));
+        ++report.counts.movedByResize;
+    }
 }
 
 void HostModel::Retire(std::unique_ptr<Popup> popup)

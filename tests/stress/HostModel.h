@@ -59,7 +59,9 @@ public:
         Notification* notification = nullptr; // what a presenter's content holds
         int lastWidth = 0;
         int offset = 0; // from the corner, chosen when it was shown
+        quint64 order = 0; // when that offset was chosen: of two at one offset, the first stays
         bool overOthers = false; // shown when the column had no room left
+        bool movedWhileSliding = false; // its slide goes on to a new place: no straight path
         bool contentGone = false; // destroyed under the popup, which never shows again
     };
 
@@ -119,6 +121,12 @@ public:
     std::vector<Popup*> LivePopups();
     /** Chooses the offset of a popup being shown, as the stacking rule says. */
     void PlaceOnShow(Popup& popup, bool wasOnScreen);
+    /**
+     * Restores the stacking rule once @p resized, which stood at @p before, took its new
+     * size: nearest the corner first, a popup keeps its place while that is free of those
+     * kept before it (two that nothing moved excepted); the others take the first free places.
+     */
+    void RestorePlaces(const Popup& resized, const QRect& before);
     /** A presenter's popup replaced or dropped: gone at once, or withdrawn from its action. */
     void Retire(std::unique_ptr<Popup> popup);
     /** The model's side of a bare popup's close report, and of what its callback did. */
@@ -149,6 +157,7 @@ private:
 
     SimulationReport& report;
     const std::function<bool()> keepsGivenBack;
+    quint64 lastOrder = 0;
 };
 
 #endif // NUVALET_HOSTMODEL_H

@@ -201,12 +201,13 @@ QString HostSimulation::RunRandomOperation()
         BareCalling,
         BareDestroying,
         BareContentGoing,
+        BareResizing,
         Step,
         WaitForTimers,
         KindCount
     };
     static const std::array<double, KindCount> weights
-        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 3, 2, 1, 18, 3 };
+        = { 10, 8, 3, 8, 4, 2, 6, 6, 5, 3, 4, 3, 2, 1, 3, 18, 3 };
     std::discrete_distribution<int> kinds(weights.begin(), weights.end());
     switch (kinds(random)) {
     case Show:
@@ -237,6 +238,8 @@ QString HostSimulation::RunRandomOperation()
         return OnRandomBare(&HostSimulation::BareDestroy);
     case BareContentGoing:
         return OnRandomBare(&HostSimulation::BareContentGoes);
+    case BareResizing:
+        return OnRandomBare(&HostSimulation::BareResize);
     case WaitForTimers:
         return Wait();
     default:
@@ -708,6 +711,28 @@ QString HostSimulation::BareDestroy(int index, BareSlot& slot)
     return QStringLiteral("bare %1: destroyed%2")
         .arg(index)
         .arg(wasVisible ? QStringLiteral(" while on screen") : QString());
+}
+
+// A new minimum size, as a host's content gets when its text or its style sheet changes.
+QString HostSimulation::BareResize(int index, BareSlot& slot)
+{
+    HostModel::Popup& popup = *slot.record;
+    if (popup.contentGone)
+        return StepAnimations();
+    static const QSize sizes[] = { { 200, 100 }, { 200, 180 }, { 320, 60 }, { 150, 80 } };
+    const QRect before = HostModel::Place(popup);
+    popup.minimum = sizes[Pick(int(std::size(sizes)))];
+    popup.content->setMinimumSize(popup.minimum);
+    // The popup follows from the event loop: the only events delivered are those the new
+    // minimum posted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ++report.counts.resized;
+    if (popup.model.IsVisible())
+        model.RestorePlaces(popup, before);
+    return QStringLiteral("bare %1: content's minimum %2x%3")
+        .arg(index)
+        .arg(popup.minimum.width())
+        .arg(popup.minimum.height());
 }
 
 QString HostSimulation::BareContentGoes(int index, BareSlot& slot)

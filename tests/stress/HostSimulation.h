@@ -102,6 +102,7 @@ private:
     QString BareCallback(int index, BareSlot& slot);
     QString BareDestroy(int index, BareSlot& slot);
     QString BareContentGoes(int index, BareSlot& slot);
+    QString BareResize(int index, BareSlot& slot);
     QString StepAnimations();
     QString Wait();
 

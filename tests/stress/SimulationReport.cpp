@@ -48,7 +48,8 @@ QString SimulationReport::Statistics() const
                           "%5 slide-outs ended, %6 close reports, %7 popups withdrawn from "
                           "inside an action, %8 slide ends checked on screen, %9 ms waited; "
                           "%10 popups stacked, %11 over others for want of room; %12 deleted "
-                          "and %13 shown again by their callbacks, %14 contents gone")
+                          "and %13 shown again by their callbacks, %14 contents gone; %15 "
+                          "contents resized, %16 popups moved to make room")
         .arg(operation)
         .arg(counts.actions)
         .arg(counts.reactions)
@@ -62,5 +63,7 @@ QString SimulationReport::Statistics() const
         .arg(counts.overOthers)
         .arg(counts.deletedByCallback)
         .arg(counts.shownAgainByCallback)
-        .arg(counts.contentsGone);
+        .arg(counts.contentsGone)
+        .arg(counts.resized)
+        .arg(counts.movedByResize);
 }

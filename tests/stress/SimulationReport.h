@@ -30,6 +30,8 @@ public:
         int deletedByCallback = 0;
         int shownAgainByCallback = 0;
         int contentsGone = 0;
+        int resized = 0;
+        int movedByResize = 0;
     };
 
     explicit SimulationReport(quint32 seed);

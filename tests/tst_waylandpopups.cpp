@@ -1,0 +1,470 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "FakeNotification.h"
+#include "PopupLookup.h"
+#include "PopupPlatform.h"
+#include "PopupUnderTest.h"
+#include "ScreenPlacement.h"
+#include "TransientPopupPlatform.h"
+
+#include <Nuvalet/PresenterFactory.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWindow>
+
+#include <memory>
+
+// Popups as a compositor shows them, measured on its screenshots. scripts/wayland-tests.sh
+// runs this test in headless compositors and says what to expect: NUVALET_EXPECTED_PLATFORM
+// ("layer-shell" or "transient"), NUVALET_BAR_EDGE, NUVALET_BAR_THICKNESS and NUVALET_BAR_COLOR
+// (the bar it started, if any) and NUVALET_SCREENSHOOTER ("grim", the default, or weston's
+// "weston-screenshooter").
+
+using Tarkel::Nuvalet::BottomCornerAreas;
+using Tarkel::Nuvalet::FullRectangle;
+using Tarkel::Nuvalet::IPresenter;
+using Tarkel::Nuvalet::PopupMargin;
+using Tarkel::Nuvalet::PopupPlatform;
+using Tarkel::Nuvalet::TransientPopupPlatform;
+using Tarkel::Nuvalet::Presenter::Factory;
+
+namespace {
+
+const QColor HostColor(0xe0, 0xe0, 0xa0);
+const QColor ContentColor(0x20, 0xc0, 0x40);
+const QString FlexibleName = QStringLiteral("flexibleContent");
+constexpr QSize ContentSize(320, 90);
+
+QImage GrabScreen()
+{
+    QProcess process;
+    if (qgetenv("NUVALET_SCREENSHOOTER") == "weston-screenshooter") {
+        // It writes a file named by the second into its working folder.
+        QTemporaryDir dir;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral("weston-screenshooter"), QStringList());
+        if (!process.waitForFinished(10000) || process.exitCode() != 0)
+            return QImage();
+        const QStringList files = QDir(dir.path()).entryList({ QStringLiteral("*.png") });
+        return files.isEmpty() ? QImage() : QImage(dir.filePath(files.first()));
+    }
+    process.start(QStringLiteral("grim"),
+        { QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-") });
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return QImage();
+    return QImage::fromData(process.readAllStandardOutput(), "PPM")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The screen once it stopped changing: the compositor draws a frame or two after the client.
+QImage GrabSettledScreen()
+{
+    QImage previous = GrabScreen();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QTest::qWait(100);
+        QImage current = GrabScreen();
+        if (current == previous)
+            break;
+        previous = std::move(current);
+    }
+    return previous;
+}
+
+// The bounding rectangle of the pixels inside @p within that differ.
+QRect ChangedRectangle(const QImage& before, const QImage& after, const QRect& within)
+{
+    QRect changed;
+    if (before.size() != after.size())
+        return changed;
+    const QRect area = within & after.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (a[x] != b[x])
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+// The bounding rectangle of the pixels of @p color.
+QRect ColorRectangle(const QImage& image, const QColor& color)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xffffff) == (color.rgb() & 0xffffff))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+// What a bar of @p color at the screen's edges leaves: it fills every row (column) it takes.
+QRect BarFreeArea(const QImage& screen, const QColor& color)
+{
+    const auto isBar = [&](int x, int y) {
+        return (screen.pixel(x, y) & 0xffffff) == (color.rgb() & 0xffffff);
+    };
+    const auto rowIsBar = [&](int y) {
+        return isBar(screen.width() / 4, y) && isBar(screen.width() / 2, y)
+            && isBar(screen.width() * 3 / 4, y);
+    };
+    const auto columnIsBar = [&](int x) {
+        return isBar(x, screen.height() / 4) && isBar(x, screen.height() / 2)
+            && isBar(x, screen.height() * 3 / 4);
+    };
+    QRect area = screen.rect();
+    while (area.height() > 0 && rowIsBar(area.top()))
+        area.setTop(area.top() + 1);
+    while (area.height() > 0 && rowIsBar(area.bottom()))
+        area.setBottom(area.bottom() - 1);
+    while (area.width() > 0 && columnIsBar(area.left()))
+        area.setLeft(area.left() + 1);
+    while (area.width() > 0 && columnIsBar(area.right()))
+        area.setRight(area.right() - 1);
+    return area;
+}
+
+// Runs @p program while the event loop runs: the host answers the compositor meanwhile.
+bool RunTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10000)
+        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning().noquote() << program << "failed:" << process.readAllStandardError();
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+// Paints the whole of a content widget, so that its popup's place shows on a screenshot.
+void FillContent(QWidget* content)
+{
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, ContentColor);
+    content->setPalette(palette);
+    content->setAutoFillBackground(true);
+}
+
+// Every node of sway's tree that belongs to process @p pid.
+void CollectNodes(const QJsonObject& node, qint64 pid, QVector<QJsonObject>& found)
+{
+    if (node.value(QStringLiteral("pid")).toVariant().toLongLong() == pid)
+        found.append(node);
+    for (const char* children : { "nodes", "floating_nodes" }) {
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+            CollectNodes(child.toObject(), pid, found);
+    }
+}
+
+} // namespace
+
+// The host's window still has the keyboard focus, where the seat has a keyboard.
+#define VERIFY_HOST_KEEPS_FOCUS()                                                                  \
+    do {                                                                                           \
+        if (hasKeyboard)                                                                           \
+            QCOMPARE(QGuiApplication::focusWindow(), host->windowHandle());                        \
+    } while (false)
+
+class tst_WaylandPopups : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void placement_data();
+    void placement();
+    void stacked();
+    void slideHalfway();
+    void shownAgain();
+    void keysReachHost();
+    void hostStaysToplevel();
+    void windowlessHost();
+
+private:
+    QWidget* ShowPopup(const QString& content);
+    QRect ExpectedPlace(const QSize& size, int offset = 0) const;
+    QRect MeasurePopup(QWidget* window, const QImage& before);
+    QRect PopupArea() const;
+
+    bool layerShell = false;
+    // weston's headless seat has none: no window has the focus there.
+    bool hasKeyboard = false;
+    // The area the bar leaves on the screen.
+    QRect barFree;
+    std::unique_ptr<QWidget> host;
+    QLineEdit* edit = nullptr;
+    // The host's window on the screen, and what the screen shows with no popup.
+    QRect hostOnScreen;
+    QImage reference;
+    std::shared_ptr<IPresenter> presenter;
+    std::unique_ptr<PopupUnderTest> own;
+};
+
+void tst_WaylandPopups::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    // A steady cursor: a blinking one would count as a change on the screenshots.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    // The flexible widget takes its size from the host's style sheet.
+    qApp->setStyleSheet(
+        QStringLiteral("#%1 { min-width: 300px; max-width: 300px; min-height: 100px;"
+                       " max-height: 100px; background: %2; }")
+            .arg(FlexibleName, ContentColor.name()));
+    layerShell = qgetenv("NUVALET_EXPECTED_PLATFORM") == "layer-shell";
+    QCOMPARE(PopupPlatform::Instance()->metaObject()->className(),
+        layerShell ? "Tarkel::Nuvalet::WaylandPopupPlatform"
+                   : "Tarkel::Nuvalet::TransientPopupPlatform");
+
+    {
+        // Qt lists no keyboard of a Wayland seat: whether a window gets the focus tells.
+        QWidget probe;
+        probe.show();
+        hasKeyboard = QTest::qWaitFor(
+            [&probe] { return QGuiApplication::focusWindow() == probe.windowHandle(); }, 3000);
+    }
+
+    const QImage screen = GrabScreen();
+    QVERIFY(!screen.isNull());
+    // The bar is where it was put, and as thick: the popups are measured against its zone.
+    const QByteArray edge = qgetenv("NUVALET_BAR_EDGE");
+    const int thickness = qgetenv("NUVALET_BAR_THICKNESS").toInt();
+    QMargins bar;
+    if (edge == "top")
+        bar.setTop(thickness);
+    else if (edge == "bottom")
+        bar.setBottom(thickness);
+    else if (edge == "left")
+        bar.setLeft(thickness);
+    else if (edge == "right")
+        bar.setRight(thickness);
+    barFree = BarFreeArea(screen, QColor(QString::fromLatin1(qgetenv("NUVALET_BAR_COLOR"))));
+    QCOMPARE(barFree, screen.rect().marginsRemoved(bar));
+}
+
+void tst_WaylandPopups::init()
+{
+    host = std::make_unique<QWidget>();
+    host->setWindowTitle(QStringLiteral("nuvalet-host"));
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, HostColor);
+    host->setPalette(palette);
+    host->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(host.get());
+    edit = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addStretch();
+    host->resize(600, 400);
+    host->show();
+    edit->setFocus();
+    QTRY_VERIFY(host->windowHandle()->isExposed());
+    if (hasKeyboard)
+        QTRY_COMPARE(QGuiApplication::focusWindow(), host->windowHandle());
+    reference = GrabSettledScreen();
+    hostOnScreen = ColorRectangle(reference, HostColor);
+    QVERIFY(!hostOnScreen.isEmpty());
+}
+
+void tst_WaylandPopups::cleanup()
+{
+    presenter.reset();
+    own.reset();
+    host.reset();
+    QTest::qWait(200);
+}
+
+QWidget* tst_WaylandPopups::ShowPopup(const QString& content)
+{
+    if (content == QLatin1String("own")) {
+        own = std::make_unique<PopupUnderTest>(ContentSize);
+        FillContent(own->content);
+        own->popup->SmoothShow();
+        return own->window;
+    }
+    const QWidgetList before = PopupLookup::Windows();
+    const int flags = content == QLatin1String("flexible") ? Factory::FlexibleWidgetFlag : 0;
+    presenter
+        = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(0, flags, FlexibleName);
+    presenter->Show(std::make_shared<FakeNotification>());
+    for (QWidget* window : PopupLookup::Windows()) {
+        if (!before.contains(window) && window->isVisible()) {
+            FillContent(PopupLookup::Content(window));
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// Where a popup of @p size lands, @p offset from the corner: on a layer surface PopupMargin
+// inside the bar's area, else in the host window's corner by the shared arithmetic.
+QRect tst_WaylandPopups::ExpectedPlace(const QSize& size, int offset) const
+{
+    if (!layerShell)
+        return FullRectangle(BottomCornerAreas(hostOnScreen), size).translated(0, -offset);
+    QRect place(QPoint(), size);
+    place.moveBottomRight(barFree.bottomRight() - QPoint(PopupMargin, PopupMargin + offset));
+    return place;
+}
+
+// Where popups may show: only there are changes theirs. A compositor that draws no bar may
+// draw a panel with a clock, and a window's decoration changes with its focus.
+QRect tst_WaylandPopups::PopupArea() const
+{
+    return layerShell || !host->isVisible() ? barFree : hostOnScreen;
+}
+
+QRect tst_WaylandPopups::MeasurePopup(QWidget* window, const QImage& before)
+{
+    if (!QTest::qWaitFor([window] { return !PopupLookup::RunningSlide(window); }, 5000))
+        return QRect();
+    return ChangedRectangle(before, GrabSettledScreen(), PopupArea());
+}
+
+void tst_WaylandPopups::placement_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("standard widget") << QStringLiteral("standard");
+    QTest::newRow("flexible widget") << QStringLiteral("flexible");
+    QTest::newRow("host's own content") << QStringLiteral("own");
+}
+
+void tst_WaylandPopups::placement()
+{
+    QFETCH(QString, content);
+    QWidget* window = ShowPopup(content);
+    QVERIFY(window);
+    const QRect place = MeasurePopup(window, reference);
+    QCOMPARE(place, ExpectedPlace(window->size()));
+    VERIFY_HOST_KEEPS_FOCUS();
+}
+
+void tst_WaylandPopups::stacked()
+{
+    QWidget* first = ShowPopup(QStringLiteral("own"));
+    QVERIFY(first);
+    const QRect firstPlace = MeasurePopup(first, reference);
+    QCOMPARE(firstPlace, ExpectedPlace(first->size()));
+    const QImage withFirst = GrabSettledScreen();
+
+    QWidget* second = ShowPopup(QStringLiteral("standard"));
+    QVERIFY(second);
+    const QRect secondPlace = MeasurePopup(second, withFirst);
+    // PopupMargin free rows between them, the right edges aligned.
+    QCOMPARE(secondPlace.bottom(), firstPlace.top() - PopupMargin - 1);
+    QCOMPARE(secondPlace.right(), firstPlace.right());
+    QCOMPARE(secondPlace.size(), second->size());
+    VERIFY_HOST_KEEPS_FOCUS();
+}
+
+void tst_WaylandPopups::slideHalfway()
+{
+    if (!PopupPlatform::Instance()->ShowsSlides())
+        QSKIP("no slides with this Qt here");
+    QWidget* window = ShowPopup(QStringLiteral("own"));
+    QVERIFY(window);
+    QVariantAnimation* slide = PopupLookup::RunningSlide(window);
+    QVERIFY(slide);
+    QTRY_VERIFY(slide->currentTime() >= slide->duration() / 2);
+    // Grabbed without returning to the event loop: the popup keeps the frame it has.
+    const QRect halfway = ChangedRectangle(reference, GrabScreen(), PopupArea());
+    const QRect full = ExpectedPlace(ContentSize);
+    QVERIFY2(halfway.height() > 0 && halfway.height() < full.height(),
+        qPrintable(QStringLiteral("%1 px of %2").arg(halfway.height()).arg(full.height())));
+    // Attached to the bottom edge of its place, at its full width. The slide starts from no
+    // height in the place's last row, one above its edge: the first half of it is there.
+    QVERIFY2(qAbs(halfway.bottom() - full.bottom()) <= 1,
+        qPrintable(QStringLiteral("bottom %1, not %2").arg(halfway.bottom()).arg(full.bottom())));
+    QCOMPARE(halfway.left(), full.left());
+    QCOMPARE(halfway.right(), full.right());
+}
+
+// Hidden, a window loses its surface; the next show makes another, which must be a layer
+// surface or popup again.
+void tst_WaylandPopups::shownAgain()
+{
+    QWidget* window = ShowPopup(QStringLiteral("own"));
+    QVERIFY(window);
+    QTRY_VERIFY(!PopupLookup::RunningSlide(window));
+    own->popup->SmoothHide();
+    QTRY_COMPARE(own->reasons.size(), 1);
+    own->popup->SmoothShow();
+    QCOMPARE(MeasurePopup(window, reference), ExpectedPlace(ContentSize));
+    VERIFY_HOST_KEEPS_FOCUS();
+}
+
+void tst_WaylandPopups::keysReachHost()
+{
+    QVERIFY(ShowPopup(QStringLiteral("own")));
+    QWidget* second = ShowPopup(QStringLiteral("standard"));
+    QVERIFY(second);
+    QTRY_VERIFY(!PopupLookup::RunningSlide(second));
+    if (!hasKeyboard)
+        QSKIP("no keyboard on the seat");
+    // A keyboard appears on the seat with wtype, and the host binds it before the keys count.
+    if (!RunTool(QStringLiteral("wtype"),
+            { QStringLiteral("-s"), QStringLiteral("1000"), QStringLiteral("nuvalet") }))
+        QSKIP("wtype needs a compositor with a virtual keyboard");
+    QTRY_COMPARE(edit->text(), QStringLiteral("nuvalet"));
+}
+
+void tst_WaylandPopups::hostStaysToplevel()
+{
+    if (qgetenv("SWAYSOCK").isEmpty())
+        QSKIP("sway's tree only");
+    QWidget* window = ShowPopup(QStringLiteral("own"));
+    QVERIFY(window);
+    QTRY_VERIFY(!PopupLookup::RunningSlide(window));
+    QByteArray tree;
+    QVERIFY(RunTool(
+        QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") }, &tree));
+    QVector<QJsonObject> nodes;
+    CollectNodes(QJsonDocument::fromJson(tree).object(), QCoreApplication::applicationPid(), nodes);
+    // The host's window alone: layer surfaces and popups of windows are not in the tree.
+    QCOMPARE(nodes.size(), 1);
+    QCOMPARE(nodes.first().value(QStringLiteral("name")).toString(), host->windowTitle());
+    QCOMPARE(nodes.first().value(QStringLiteral("shell")).toString(), QStringLiteral("xdg_shell"));
+}
+
+void tst_WaylandPopups::windowlessHost()
+{
+    host->hide();
+    QTRY_VERIFY(!QGuiApplication::focusWindow());
+    const QImage empty = GrabSettledScreen();
+    QWidget* window = ShowPopup(QStringLiteral("own"));
+    QVERIFY(window);
+    const QRect place = MeasurePopup(window, empty);
+    if (layerShell) {
+        QCOMPARE(place, ExpectedPlace(window->size()));
+        return;
+    }
+    // No window to attach to: a window of its own, wherever the compositor puts it.
+    auto* platform = qobject_cast<TransientPopupPlatform*>(PopupPlatform::Instance());
+    QVERIFY(platform);
+    QVERIFY(!platform->Anchor());
+    QVERIFY(!window->windowHandle()->transientParent());
+    QVERIFY(!place.isEmpty());
+    qInfo() << "a popup of a windowless host landed at" << place;
+}
+
+QTEST_MAIN(tst_WaylandPopups)
+#include "tst_waylandpopups.moc"
