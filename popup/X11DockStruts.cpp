@@ -114,7 +114,7 @@ void X11DockStruts::Scan()
         for (int j = 0; j < xcb_query_tree_children_length(subtree.get()); ++j)
             clients.append(Ask(framed[j]));
     }
-    for (const Probe& client : qAsConst(clients))
+    for (const Probe& client : std::as_const(clients))
         ReadStruts(client, rootSize);
     xcb_flush(connection);
     // Reading the replies may have queued events that the socket no longer announces.
