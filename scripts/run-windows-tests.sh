@@ -41,5 +41,6 @@ QT_QPA_PLATFORM=windows scripts/wine-run.sh "${NUVALET_QT_WINDOWS:-/opt/nuvalet-
     build/windows/bin/tst_win32window.exe -functions </dev/null >/dev/null 2>&1 || true
 echo "== windows: test"
 # A test that fails is run once more: under wine, rarely, a test on the windows platform
-# stops in the middle of its run until QtTest's watchdog ends it.
-ctest --preset windows -j "$JOBS" --repeat until-pass:2
+# stops in the middle of its run until QtTest's watchdog ends it. The watchdog waits two
+# minutes for a test function rather than five; the slowest takes under 30 s here.
+QTEST_FUNCTION_TIMEOUT=120000 ctest --preset windows -j "$JOBS" --repeat until-pass:2
