@@ -421,16 +421,22 @@ void NotificationPopupPrivate::StartAnimation(bool showing, const std::function<
     slide->setDuration(PopupPlatform::Instance()->ShowsSlides() ? SlideDuration : 1);
     slide->setStartValue(geometries.first);
     slide->setEndValue(geometries.second);
-    // Every frame goes through the platform, which knows how a window is placed there.
-    QObject::connect(slide, &QVariantAnimation::valueChanged, q, [this](const QVariant& frame) {
-        PopupPlatform::Instance()->SetGeometry(q, frame.toRect());
-    });
+    // Every frame goes through the platform, which knows how a window is placed there, and
+    // stays inside the full rectangle, the bounds of both ends, where the platform cannot
+    // show it as thin as it is.
+    const QRect full = geometries.first.united(geometries.second);
+    const auto showFrame = [this, full](const QRect& frame) {
+        PopupPlatform* platform = PopupPlatform::Instance();
+        platform->SetGeometry(q, ShowableFrame(frame, full, platform->SmallestExtent()));
+    };
+    QObject::connect(slide, &QVariantAnimation::valueChanged, q,
+        [showFrame](const QVariant& frame) { showFrame(frame.toRect()); });
     if (onFinished)
         QObject::connect(slide, &QAbstractAnimation::finished, q, onFinished);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
     // A variant animation reports no value at its start: the first frame is set here, as a
     // property animation would.
-    PopupPlatform::Instance()->SetGeometry(q, geometries.first);
+    showFrame(geometries.first);
 }
 
 void NotificationPopupPrivate::RetargetSlide()

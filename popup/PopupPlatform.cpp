@@ -98,7 +98,18 @@ void PopupPlatform::WatchPrimaryScreen()
         Qt::UniqueConnection);
 }
 
-void PopupPlatform::PrepareWindow(QWidget* /*window*/) { }
+void PopupPlatform::PrepareWindow(QWidget* window)
+{
+    // Qt's windows platform activates a clicked tool tip window, which takes the focus from
+    // the host's window: the popup is a window that never takes it.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    // New flags polish the window again, and a host's style sheet would resize its first
+    // frame.
+    const QRect frame = window->geometry();
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    SetGeometry(window, frame);
+}
 
 bool PopupPlatform::BlendsTranslucentWindows() const
 {
@@ -125,7 +136,9 @@ void PopupPlatform::SetGeometry(QWidget* window, const QRect& geometry) const
 
 int PopupPlatform::SmallestExtent() const
 {
-    return 0;
+    // Qt's windows platform creates a window shown with no height at its default size, and
+    // leaves a window that is made empty later as it was.
+    return QGuiApplication::platformName() == QLatin1String("windows") ? 1 : 0;
 }
 
 bool PopupPlatform::ShowsSlides() const

@@ -63,6 +63,18 @@ QRect CollapsedRectangle(const QRect& full, TaskbarEdge edge)
     return collapsed;
 }
 
+QRect ShowableFrame(const QRect& frame, const QRect& full, int extent)
+{
+    if (frame.width() >= extent && frame.height() >= extent)
+        return frame;
+    QRect shown(frame.topLeft(), frame.size().expandedTo(QSize(extent, extent)));
+    // A collapsed rectangle lies on the full one's last row or column when the taskbar is at
+    // the bottom or right: grown, it moves back in.
+    shown.moveBottom(std::min(shown.bottom(), full.bottom()));
+    shown.moveRight(std::min(shown.right(), full.right()));
+    return shown;
+}
+
 namespace {
 
 bool StacksDownwards(const ScreenAreas& areas)

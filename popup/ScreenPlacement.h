@@ -49,6 +49,12 @@ QRect FullRectangle(const ScreenAreas& areas, const QSize& size);
 QRect CollapsedRectangle(const QRect& full, TaskbarEdge edge);
 
 /**
+ * A @p frame of a slide into or out of @p full as a window system shows it that cannot show
+ * a window less than @p extent high or wide: at least that large, and still inside @p full.
+ */
+QRect ShowableFrame(const QRect& frame, const QRect& full, int extent);
+
+/**
  * The full rectangle of a popup of @p size moved away from the corner by @p offset pixels:
  * upwards when the corner is at the bottom of the available area, downwards when it is at
  * the top. Offset 0 is FullRectangle().

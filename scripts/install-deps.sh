@@ -3,6 +3,10 @@
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Installs every Debian package needed to build, test and demo Nuvalet.
 # Idempotent: returns at once when everything is already there.
+#   scripts/install-deps.sh            the Linux build, its tests and the demo
+#   scripts/install-deps.sh windows    the mingw-w64 cross compilers (posix threads: Qt needs
+#                                      std::thread), wine and its fonts, dpkg-dev to unpack
+#                                      Qt's source and a font for the offscreen platform
 set -eu
 
 PACKAGES="build-essential cmake pkg-config
@@ -11,6 +15,11 @@ qt6-base-dev qt6-base-dev-tools
 xvfb x11-utils x11-xserver-utils xcompmgr libxcb1-dev libxcb-xfixes0-dev libx11-dev libqt5x11extras5-dev
 binutils libbenchmark-dev valgrind dbus-daemon clang-format
 at-spi2-core python3-pyatspi"
+if [ "${1:-}" = windows ]; then
+    PACKAGES="$PACKAGES
+g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+mingw-w64-x86-64-dev wine64 wine fonts-wine dpkg-dev xz-utils fonts-dejavu-core"
+fi
 
 missing=""
 for p in $PACKAGES; do
@@ -27,6 +36,6 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
+apt-get -o DPkg::Lock::Timeout=900 update -qq
 # shellcheck disable=SC2086
-apt-get install -y -qq --no-install-recommends $missing
+apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing

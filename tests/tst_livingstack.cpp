@@ -115,8 +115,10 @@ void LivingStackTest::init()
 void LivingStackTest::cleanup()
 {
     qApp->setStyleSheet(QString());
-    QVERIFY(ScreenLayout::RemoveMonitors());
-    QVERIFY(ScreenLayout::SetSize(Screen.size()));
+    if (ScreenLayout::CanChange()) {
+        QVERIFY(ScreenLayout::RemoveMonitors());
+        QVERIFY(ScreenLayout::SetSize(Screen.size()));
+    }
     TestAnimationDriver::FlushPostedEvents();
     fixture->VerifyNothingLeft();
 }
@@ -223,6 +225,9 @@ void LivingStackTest::changeUnderTheStack()
     QFETCH(QSize, nextSize);
     QFETCH(QRect, next);
 
+    const bool changesScreens = change == Change::ScreenSize || change == Change::PrimaryScreen;
+    if (changesScreens && !ScreenLayout::CanChange())
+        QSKIP("The screens cannot be changed from the test on this platform");
     QVector<QRect> before = Stacked;
     if (change == Change::PrimaryScreen) {
 #if QT_VERSION_MAJOR == 5

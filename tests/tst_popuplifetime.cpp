@@ -162,9 +162,10 @@ void PopupLifetimeTest::callbackChangesThePopup_data()
                })
             << false << Reasons { closing.reason } << 0;
         // Like any later SmoothShow: slides in with its content, counts down, hides, reports.
+        // The countdown outlasts the slide on any platform; the test shortens it then.
         QTest::addRow("%s, callback shows it again", closing.name)
             << closing.close << FromCallback([](NotificationPopup* popup, std::shared_ptr<int>) {
-                   popup->SetAutoHideTimeout(50);
+                   popup->SetAutoHideTimeout(60000);
                    popup->SmoothShow();
                })
             << true << Reasons { closing.reason, automatically, automatically } << 0;
@@ -206,6 +207,8 @@ void PopupLifetimeTest::callbackChangesThePopup()
     // its countdown.
     QCOMPARE(window->isVisible() && content->isVisible() && window->size() == ContentMinimum,
         shownAgain);
+    if (shownAgain)
+        popup->SetAutoHideTimeout(50);
     QVERIFY(fixture.driver.StepUntil([&] { return !window->isVisible(); }));
 
     popup->SmoothShow();
@@ -358,6 +361,7 @@ void PopupLifetimeTest::styleSheetDoesNotSizeThePopup()
         QRect(99, 0, 100, 100), QRect(195, 0, 4, 100) };
     for (QRect& geometry : expected)
         geometry.translate(ExpectedPlacement::FullRectangle(ContentMinimum).topLeft());
+    expected.first() = ExpectedPlacement::AsShown(expected.first());
     QCOMPARE(geometries([] {}), expected);
 
     if (!setWhileShown)

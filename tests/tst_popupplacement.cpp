@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "ExpectedPlacement.h"
 #include "PopupConstants.h"
 #include "PopupUnderTest.h"
 #include "ScreenConstants.h"
@@ -16,12 +17,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+#ifdef NUVALET_HAVE_QT_DBUS
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+using ExpectedPlacement::AsShown;
 using PopupConstants::SlideDuration;
 using namespace ScreenConstants;
 
@@ -29,6 +36,7 @@ namespace {
 
 const QSize ContentMinimum(350, 150);
 
+#ifdef NUVALET_HAVE_QT_DBUS
 /**
  * Qt hands accessibility events on only while an assistive technology listens. A private
  * message bus, on which the test plays the desktop's accessibility registry, switches Qt's
@@ -89,7 +97,6 @@ private:
     bool running = false;
 };
 
-#ifdef NUVALET_HAVE_QT_DBUS
 /** Tells Qt's bridge where the accessibility bus is: the private session bus itself. */
 class AccessibilityRegistry : public QObject
 {
@@ -197,8 +204,13 @@ void PopupPlacementTest::slide()
     // A collapsed window is unmapped, so it is never exposed: only its geometry counts.
     t.popup->SmoothShow();
     QVERIFY(t.window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentCollapsed, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
+    // Content pinned to the bottom-right follows a collapsed rectangle the platform grew.
+    const QSize grown = AsShown(collapsed).size() - collapsed.size();
+    const QPoint contentShown = contentCollapsed.isNull()
+        ? QPoint()
+        : contentCollapsed + QPoint(grown.width(), grown.height());
+    QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentShown, SettleTimeout);
     driver.Step(SlideDuration / 2);
     QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), halfway, SettleTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
@@ -217,7 +229,7 @@ void PopupPlacementTest::slide()
     QVERIFY(t.window->isVisible());
     driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -256,7 +268,7 @@ void PopupPlacementTest::slideOutFollowsMovedTaskbar()
     QTRY_COMPARE_WITH_TIMEOUT(t.content->pos(), contentHalfway, SettleTimeout);
     driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), collapsed, SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(t.window->geometry(), AsShown(collapsed), SettleTimeout);
     QCOMPARE(t.reasons.size(), 1);
 }
 
@@ -328,6 +340,13 @@ void PopupPlacementTest::takesNoFocusFromHost()
 
 void PopupPlacementTest::alertsAssistiveTechnology()
 {
+#ifdef Q_OS_WIN
+    // A screen reader starts by asking a window for its UI Automation root, which switches
+    // Qt's accessibility on.
+    constexpr LPARAM UiaRootObjectId = -25;
+    QWidget window;
+    SendMessageW(reinterpret_cast<HWND>(window.winId()), WM_GETOBJECT, 0, UiaRootObjectId);
+#endif
     // The bridge switches itself on once it has reached the bus.
     if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 2000))
         QSKIP("no accessibility bus: dbus-daemon is missing");
@@ -351,7 +370,9 @@ void PopupPlacementTest::alertsAssistiveTechnology()
 
 int main(int argc, char** argv)
 {
+#ifdef NUVALET_HAVE_QT_DBUS
     const AccessibilityBus bus;
+#endif
     QApplication app(argc, argv);
 #ifdef NUVALET_HAVE_QT_DBUS
     AccessibilityRegistry registry;

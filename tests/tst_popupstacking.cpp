@@ -20,6 +20,7 @@
 
 // Several popups on the screen at once, on a real X server whose work area plays the taskbar.
 
+using ExpectedPlacement::AsShown;
 using PopupConstants::SlideDuration;
 using namespace ScreenConstants;
 using Tarkel::Nuvalet::IPresenter;
@@ -82,7 +83,7 @@ void PopupStackingTest::stack()
         popups.push_back(std::make_unique<PopupUnderTest>(places.at(i).size()));
         popups.back()->popup->SmoothShow();
         QTRY_COMPARE_WITH_TIMEOUT(
-            popups.back()->window->geometry(), collapsed.at(i), SettleTimeout);
+            popups.back()->window->geometry(), AsShown(collapsed.at(i)), SettleTimeout);
         driver.Step(400);
     }
     driver.Step(SlideDuration);
@@ -94,7 +95,8 @@ void PopupStackingTest::stack()
     QTRY_COMPARE_WITH_TIMEOUT(popups.at(1)->window->geometry(), places.at(1), SettleTimeout);
     driver.Step(SlideDuration);
     QVERIFY(!popups.at(1)->window->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(popups.at(1)->window->geometry(), collapsed.at(1), SettleTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        popups.at(1)->window->geometry(), AsShown(collapsed.at(1)), SettleTimeout);
     QCOMPARE(popups.at(0)->window->geometry(), places.at(0));
     QCOMPARE(popups.at(2)->window->geometry(), places.at(2));
 }

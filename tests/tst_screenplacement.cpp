@@ -19,6 +19,7 @@ using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::FullRectangle;
 using Tarkel::Nuvalet::IsFreePlace;
 using Tarkel::Nuvalet::ScreenAreas;
+using Tarkel::Nuvalet::ShowableFrame;
 using Tarkel::Nuvalet::StackedRectangle;
 using Tarkel::Nuvalet::StackOffset;
 using Tarkel::Nuvalet::TaskbarEdge;
@@ -52,6 +53,8 @@ class ScreenPlacementTest : public QObject
 private Q_SLOTS:
     void placement_data();
     void placement();
+    void showableFrame_data();
+    void showableFrame();
     void edgeAndCorner_data();
     void edgeAndCorner();
     void stack_data();
@@ -94,6 +97,39 @@ void ScreenPlacementTest::placement()
     QCOMPARE(DetectTaskbarEdge(areas), edge);
     QCOMPARE(FullRectangle(areas, Popup), full);
     QCOMPARE(CollapsedRectangle(full, edge), collapsed);
+}
+
+void ScreenPlacementTest::showableFrame_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QRect>("shown");
+
+    // Frames of a popup whose full rectangle is (100, 200) 350x150.
+    QTest::newRow("empty on top, 1") << QRect(100, 200, 350, 0) << 1 << QRect(100, 200, 350, 1);
+    QTest::newRow("empty at the bottom, 1")
+        << QRect(100, 349, 350, 0) << 1 << QRect(100, 349, 350, 1);
+    QTest::newRow("empty at the bottom, 3")
+        << QRect(100, 349, 350, 0) << 3 << QRect(100, 347, 350, 3);
+    QTest::newRow("empty on the left, 3")
+        << QRect(100, 200, 0, 150) << 3 << QRect(100, 200, 3, 150);
+    QTest::newRow("empty on the right, 1")
+        << QRect(449, 200, 0, 150) << 1 << QRect(449, 200, 1, 150);
+    QTest::newRow("halfway, 1") << QRect(100, 275, 350, 75) << 1 << QRect(100, 275, 350, 75);
+    QTest::newRow("empty, 0") << QRect(100, 349, 350, 0) << 0 << QRect(100, 349, 350, 0);
+}
+
+// Where a window system cannot show an empty window, a slide starts and ends in the popup's
+// outermost rows or columns: never outside its place, and otherwise as designed.
+void ScreenPlacementTest::showableFrame()
+{
+    QFETCH(QRect, frame);
+    QFETCH(int, extent);
+    QFETCH(QRect, shown);
+
+    const QRect full(100, 200, 350, 150);
+    QCOMPARE(ShowableFrame(frame, full, extent), shown);
+    QVERIFY(extent == 0 || full.contains(shown));
 }
 
 void ScreenPlacementTest::edgeAndCorner_data()

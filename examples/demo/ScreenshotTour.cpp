@@ -21,6 +21,10 @@
 
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr int TaskbarThickness = 48;
@@ -68,6 +72,33 @@ bool WaitFor(Condition condition, int timeout = 5000)
     return true;
 }
 
+QStringList SetWorkAreaArguments(const QString& value)
+{
+    return { QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
+        QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"), value };
+}
+
+#ifdef Q_OS_WIN
+bool SetWorkAreaProperty(const QString& value)
+{
+    // Wine starts a Unix program by its path, and can neither wait for it nor read its output.
+    return QProcess::startDetached(QStringLiteral("/usr/bin/xprop"), SetWorkAreaArguments(value));
+}
+
+// Wine takes the work area from the root window's _NET_WORKAREA when its session starts and
+// again when the display is reset. Qt reads its screens again only on a WM_DISPLAYCHANGE
+// that reports another depth or size; a real one follows, so that later changes count too.
+void ReadWorkAreaAgain(HWND qtWindow)
+{
+    ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, CDS_RESET, nullptr);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, 0, 0);
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, WPARAM(depth),
+        MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+}
+#else
 bool RunXprop(const QStringList& arguments, QByteArray* output = nullptr)
 {
     QProcess xprop;
@@ -82,25 +113,7 @@ bool RunXprop(const QStringList& arguments, QByteArray* output = nullptr)
 
 bool SetWorkAreaProperty(const QString& value)
 {
-    return RunXprop({ QStringLiteral("-root"), QStringLiteral("-f"),
-        QStringLiteral("_NET_WORKAREA"), QStringLiteral("32c"), QStringLiteral("-set"),
-        QStringLiteral("_NET_WORKAREA"), value });
-}
-
-// Qt's xcb platform reads the available area from the root window's _NET_WORKAREA,
-// which is what a taskbar reserves through its window manager. The property holds device
-// pixels, Qt's geometry logical ones: they differ by the scale factor (QT_SCALE_FACTOR).
-bool SetWorkArea(QScreen* screen, const QRect& area)
-{
-    const qreal ratio = screen->devicePixelRatio();
-    if (!SetWorkAreaProperty(QStringLiteral("%1, %2, %3, %4")
-                                 .arg(qRound(area.x() * ratio))
-                                 .arg(qRound(area.y() * ratio))
-                                 .arg(qRound(area.width() * ratio))
-                                 .arg(qRound(area.height() * ratio))))
-        return false;
-    // Qt reads X events on another thread: wait until the screen reports the change.
-    return WaitFor([screen, area] { return screen->availableGeometry() == area; });
+    return RunXprop(SetWorkAreaArguments(value));
 }
 
 // The original value, "" when the root window has none.
@@ -123,6 +136,34 @@ void RestoreWorkArea(const QString& value)
             QStringLiteral("_NET_WORKAREA") });
     else
         SetWorkAreaProperty(value);
+}
+#endif
+
+// Qt's xcb platform reads the available area from the root window's _NET_WORKAREA,
+// which is what a taskbar reserves through its window manager, and so does wine for the
+// windows platform. The property holds device pixels, Qt's geometry logical ones: they
+// differ by the scale factor (QT_SCALE_FACTOR).
+bool SetWorkArea(QScreen* screen, const QRect& area)
+{
+    const qreal ratio = screen->devicePixelRatio();
+    if (!SetWorkAreaProperty(QStringLiteral("%1, %2, %3, %4")
+                                 .arg(qRound(area.x() * ratio))
+                                 .arg(qRound(area.y() * ratio))
+                                 .arg(qRound(area.width() * ratio))
+                                 .arg(qRound(area.height() * ratio))))
+        return false;
+#ifdef Q_OS_WIN
+    QWindow window;
+    window.create();
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    return WaitFor([screen, area, hwnd] {
+        ReadWorkAreaAgain(hwnd);
+        return screen->availableGeometry() == area;
+    });
+#else
+    // Qt reads X events on another thread: wait until the screen reports the change.
+    return WaitFor([screen, area] { return screen->availableGeometry() == area; });
+#endif
 }
 
 // What the screen shows. A Wayland client sees only its own windows: the compositor takes
@@ -192,12 +233,14 @@ int ScreenshotTour::Run(const QString& directory)
     QTextStream out(stdout);
     QTextStream err(stderr);
     // On Wayland the compositor's bars stay where they are and the popups' corner is fixed at
-    // the bottom right: one corner, whatever the bars, in pictures of their own.
-    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (!x11 && QGuiApplication::platformName() != QLatin1String("wayland")) {
-        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform) or a "
-               "Wayland compositor with screen copy, not "
-            << QGuiApplication::platformName() << Qt::endl;
+    // the bottom right: one corner, whatever the bars, in pictures of their own. The taskbar
+    // moves through an X server's work area, which wine reads for the windows platform too.
+    const QString platform = QGuiApplication::platformName();
+    const bool x11 = platform == QLatin1String("xcb") || platform == QLatin1String("windows");
+    if (!x11 && platform != QLatin1String("wayland")) {
+        err << "nuvalet-demo: --screenshots needs an X11 display (the xcb platform, or the "
+               "windows platform under wine) or a Wayland compositor with screen copy, not "
+            << platform << Qt::endl;
         return 2;
     }
     const QString prefix = x11 ? QString() : QStringLiteral("wayland-");
@@ -209,7 +252,12 @@ int ScreenshotTour::Run(const QString& directory)
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect full = screen->geometry();
+#ifdef Q_OS_WIN
+    // What wine read when its session started.
+    const QRect originalArea = screen->availableGeometry();
+#else
     const QString originalWorkArea = x11 ? ReadWorkArea() : QString();
+#endif
 
     ScreenshotBackdrop backdrop(screen);
     backdrop.show();
@@ -287,8 +335,14 @@ int ScreenshotTour::Run(const QString& directory)
         }
     }
 
+#ifdef Q_OS_WIN
+    // Read by wine again, so that the next program of its session finds what the root window
+    // holds.
+    SetWorkArea(screen, originalArea);
+#else
     if (x11)
         RestoreWorkArea(originalWorkArea);
+#endif
 
     for (const QString& path : std::as_const(written))
         out << path << Qt::endl;

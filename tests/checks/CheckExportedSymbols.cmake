@@ -1,11 +1,20 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
-# Checks the dynamic symbol table of the library: the public classes are exported, the
+# Checks the exported symbols of the library: the public classes are exported, the
 # implementation (private structures, placement helpers, presenter, widgets) is not.
-execute_process(COMMAND ${NM} -D -C --defined-only ${LIBRARY}
-                OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+#   -DNM=<nm> -DLIBRARY=<shared object>                         its dynamic symbol table
+#   -DOBJDUMP=<objdump> -DCXXFILT=<c++filt> -DLIBRARY=<DLL>     a DLL's export table
+if(OBJDUMP)
+    execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} COMMAND ${CXXFILT}
+                    OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+    # The names of the export table, not those the DLL imports.
+    string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" symbols "${headers}")
+else()
+    execute_process(COMMAND ${NM} -D -C --defined-only ${LIBRARY}
+                    OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+endif()
+if(NOT rc EQUAL 0 OR symbols STREQUAL "")
+    message(FATAL_ERROR "No symbols read from ${LIBRARY}")
 endif()
 
 set(required

@@ -34,9 +34,11 @@ const char* const StyleSheet = "Tarkel--Nuvalet--Presenter--FlexibleNotification
                                " { min-width: 240px; min-height: 80px; }"
                                " #stressWide { min-width: 320px; min-height: 110px; }";
 
-// Short countdowns fire at the next Wait; the others never do within any run of the test.
+// Short countdowns fire at the next Wait, and only there: no timer fires while Step
+// delivers posted events. None is under 20 ms, which Qt's Windows event dispatcher delivers
+// as posted events. The others never fire within any run of the test.
 constexpr int MaxShortTimeout = 60;
-constexpr int ShortTimeouts[] = { 1, 20, 35, 50, MaxShortTimeout };
+constexpr int ShortTimeouts[] = { 20, 25, 35, 50, MaxShortTimeout };
 constexpr int EndlessTimeouts[] = { 0, -1, INT_MIN, 3600 * 1000, INT_MAX };
 constexpr int Flags[] = { 0, 1, 2, 3, -1, INT_MIN, INT_MAX, 0x100 };
 

@@ -21,6 +21,13 @@ QRect FullRectangle(const QSize& size)
         size };
 }
 
+QRect AsShown(const QRect& collapsed)
+{
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return collapsed;
+    return { collapsed.topLeft(), collapsed.size().expandedTo(QSize(1, 1)) };
+}
+
 int FreeRowsBetween(const QRect& a, const QRect& b)
 {
     return a.top() > b.top() ? a.top() - b.bottom() - 1 : b.top() - a.bottom() - 1;

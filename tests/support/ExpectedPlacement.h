@@ -17,6 +17,13 @@ namespace ExpectedPlacement {
  */
 QRect FullRectangle(const QSize& size);
 
+/**
+ * The @p collapsed rectangle of a slide, which has no height or width, as the running
+ * platform shows it: one row or column high or wide on the windows platform, which cannot
+ * show an empty window, on the same row or column.
+ */
+QRect AsShown(const QRect& collapsed);
+
 /** The free rows between two places one above the other: the margin for neighbours in a stack. */
 int FreeRowsBetween(const QRect& a, const QRect& b);
 

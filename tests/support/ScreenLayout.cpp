@@ -74,6 +74,15 @@ bool WaitForPrimary(const QRect& geometry)
 
 } // namespace
 
+bool CanChange()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool SetSize(const QSize& size)
 {
     const QString mode = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());

@@ -13,6 +13,12 @@
  */
 namespace ScreenLayout {
 
+/**
+ * Whether the screens that Qt sees can be changed here: not on the windows platform, whose
+ * screens are wine's and not the X server's outputs that these functions change.
+ */
+bool CanChange();
+
 /** Gives the X screen's only output the mode @p size, adding the mode first if need be. */
 bool SetSize(const QSize& size);
 

@@ -10,11 +10,38 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <QWindow>
+
+#include <windows.h>
+#endif
+
 namespace WorkArea {
+
+namespace {
+
+#ifdef Q_OS_WIN
+// Wine takes the work area from the X root window when its session starts, and again when
+// the display is reset. Qt reads the screens again only on a WM_DISPLAYCHANGE that reports
+// another depth or size; a real one follows, so that the next genuine change is seen too.
+void ReadWorkAreaAgain(HWND qtWindow)
+{
+    ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, CDS_RESET, nullptr);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, 0, 0);
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    SendMessageW(qtWindow, WM_DISPLAYCHANGE, WPARAM(depth),
+        MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+}
+#endif
+
+} // namespace
 
 bool IsAvailable()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows");
 }
 
 bool Set(const QRect& available)
@@ -30,14 +57,29 @@ bool Set(const QRect& available)
                               .arg(available.y())
                               .arg(available.width())
                               .arg(available.height());
-    const int rc = QProcess::execute(QStringLiteral("xprop"),
-        { QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
-            QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"),
-            value });
-    if (rc != 0)
+    const QStringList arguments { QStringLiteral("-root"), QStringLiteral("-f"),
+        QStringLiteral("_NET_WORKAREA"), QStringLiteral("32c"), QStringLiteral("-set"),
+        QStringLiteral("_NET_WORKAREA"), value };
+#ifdef Q_OS_WIN
+    // Wine starts a Unix program by its path, and cannot wait for it: the work area is read
+    // again until it has changed.
+    if (!QProcess::startDetached(QStringLiteral("/usr/bin/xprop"), arguments))
+        return false;
+    QWindow window;
+    window.create();
+    const auto hwnd = reinterpret_cast<HWND>(window.winId());
+    return QTest::qWaitFor(
+        [&] {
+            ReadWorkAreaAgain(hwnd);
+            return screen->availableGeometry() == available;
+        },
+        5000);
+#else
+    if (QProcess::execute(QStringLiteral("xprop"), arguments) != 0)
         return false;
     // Qt reads X events on another thread: wait for the change to arrive.
     return QTest::qWaitFor([&] { return screen->availableGeometry() == available; }, 5000);
+#endif
 }
 
 void RequireTestScreen()

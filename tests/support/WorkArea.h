@@ -7,14 +7,15 @@
 
 /**
  * Simulates a taskbar on a real X server: sets the root window's _NET_WORKAREA, which
- * Qt's xcb platform reads as the primary screen's available geometry.
+ * Qt's xcb platform reads as the primary screen's available geometry, and so does wine
+ * for the windows platform's work area.
  */
 namespace WorkArea {
 
 /** Sets the available area and waits until Qt reports it; false if it never did. */
 bool Set(const QRect& available);
 
-/** True when the tests run on an X server (QT_QPA_PLATFORM=xcb). */
+/** True when the tests run on an X server (QT_QPA_PLATFORM=xcb, or windows under wine). */
 bool IsAvailable();
 
 /**
