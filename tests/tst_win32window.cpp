@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "PopupConstants.h"
+#include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
 #include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
@@ -63,6 +64,8 @@ void Win32WindowTest::initTestCase()
 void Win32WindowTest::cleanupTestCase()
 {
     driver.reset();
+    // The click left the pointer in the corner, where the next test's popups go.
+    PopupTestFixture::MovePointerAway();
 }
 
 // Above every other window, and a tool window: no taskbar button, no Alt+Tab entry.
