@@ -83,6 +83,7 @@ public:
     void AnchorContent(const QSize& popupSize);
     void StartAnimation(bool showing, const std::function<void()>& onFinished);
     void RetargetSlide();
+    void ShowFrame(const QRect& frame);
 
     static void TakeOffScreen(NotificationPopup* popup);
     static void HideAndDeleteLater(NotificationPopup* popup);
@@ -421,22 +422,14 @@ void NotificationPopupPrivate::StartAnimation(bool showing, const std::function<
     slide->setDuration(PopupPlatform::Instance()->ShowsSlides() ? SlideDuration : 1);
     slide->setStartValue(geometries.first);
     slide->setEndValue(geometries.second);
-    // Every frame goes through the platform, which knows how a window is placed there, and
-    // stays inside the full rectangle, the bounds of both ends, where the platform cannot
-    // show it as thin as it is.
-    const QRect full = geometries.first.united(geometries.second);
-    const auto showFrame = [this, full](const QRect& frame) {
-        PopupPlatform* platform = PopupPlatform::Instance();
-        platform->SetGeometry(q, ShowableFrame(frame, full, platform->SmallestExtent()));
-    };
     QObject::connect(slide, &QVariantAnimation::valueChanged, q,
-        [showFrame](const QVariant& frame) { showFrame(frame.toRect()); });
+        [this](const QVariant& frame) { ShowFrame(frame.toRect()); });
     if (onFinished)
         QObject::connect(slide, &QAbstractAnimation::finished, q, onFinished);
     slide->start(QAbstractAnimation::DeleteWhenStopped);
     // A variant animation reports no value at its start: the first frame is set here, as a
     // property animation would.
-    showFrame(geometries.first);
+    ShowFrame(geometries.first);
 }
 
 void NotificationPopupPrivate::RetargetSlide()
@@ -446,12 +439,21 @@ void NotificationPopupPrivate::RetargetSlide()
     if (progress <= 0) {
         slide->setStartValue(geometries.first);
         slide->setEndValue(geometries.second);
-        PopupPlatform::Instance()->SetGeometry(q, geometries.first);
+        ShowFrame(geometries.first);
         return;
     }
     // From the frame it shows now to the new end, in the time it has left.
     slide->setKeyValues({ { 0, slide->startValue() }, { progress, slide->currentValue() },
         { 1, geometries.second } });
+}
+
+void NotificationPopupPrivate::ShowFrame(const QRect& frame)
+{
+    // Every frame goes through the platform, which knows how a window is placed there, and
+    // stays inside the popup's place (today's, also for a slide that moved on to a new one)
+    // where the platform cannot show it as thin as it is.
+    PopupPlatform* platform = PopupPlatform::Instance();
+    platform->SetGeometry(q, ShowableFrame(frame, Place(), platform->SmallestExtent()));
 }
 
 NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
