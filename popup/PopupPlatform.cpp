@@ -6,6 +6,7 @@
 #ifdef NUVALET_HAVE_LAYER_SHELL
 #include "WaylandPopupPlatform.h"
 #endif
+#include "WindowsPopupPlatform.h"
 #ifdef NUVALET_HAVE_X11
 #include "X11PopupPlatform.h"
 #endif
@@ -37,6 +38,8 @@ PopupPlatform* CreatePlatform()
 #endif
     case PopupPlatform::Kind::TransientPopups:
         return new TransientPopupPlatform(qApp);
+    case PopupPlatform::Kind::Windows:
+        return new WindowsPopupPlatform(qApp);
     default:
         return new PopupPlatform(qApp);
     }
@@ -71,6 +74,8 @@ PopupPlatform::Kind PopupPlatform::ChooseKind(
 #endif
         return Kind::TransientPopups;
     }
+    if (platformName == QLatin1String("windows"))
+        return Kind::Windows;
     return Kind::Qt;
 }
 
@@ -98,18 +103,7 @@ void PopupPlatform::WatchPrimaryScreen()
         Qt::UniqueConnection);
 }
 
-void PopupPlatform::PrepareWindow(QWidget* window)
-{
-    // Qt's windows platform activates a clicked tool tip window, which takes the focus from
-    // the host's window: the popup is a window that never takes it.
-    if (QGuiApplication::platformName() != QLatin1String("windows"))
-        return;
-    // New flags polish the window again, and a host's style sheet would resize its first
-    // frame.
-    const QRect frame = window->geometry();
-    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    SetGeometry(window, frame);
-}
+void PopupPlatform::PrepareWindow(QWidget* /*window*/) { }
 
 bool PopupPlatform::BlendsTranslucentWindows() const
 {
@@ -136,9 +130,7 @@ void PopupPlatform::SetGeometry(QWidget* window, const QRect& geometry) const
 
 int PopupPlatform::SmallestExtent() const
 {
-    // Qt's windows platform creates a window shown with no height at its default size, and
-    // leaves a window that is made empty later as it was.
-    return QGuiApplication::platformName() == QLatin1String("windows") ? 1 : 0;
+    return 0;
 }
 
 bool PopupPlatform::ShowsSlides() const

@@ -17,8 +17,9 @@ namespace Tarkel::Nuvalet {
 
 /**
  * What a popup needs from the window system it runs on. The base class answers from what Qt
- * alone tells, which is right wherever Qt's own answers are (Windows, macOS, offscreen); a
- * window system that Qt does not tell enough about has a back end of its own. Placement
+ * alone tells, which is right wherever Qt's own answers are (macOS, offscreen); a window
+ * system that Qt does not tell enough about, or whose windows need more, has a back end of
+ * its own. Placement
  * arithmetic stays in ScreenPlacement.h, shared by all.
  *
  * One instance serves all popups of the process, made for the running QGuiApplication on
@@ -36,6 +37,7 @@ public:
         X11, // X11PopupPlatform
         LayerShell, // WaylandPopupPlatform
         TransientPopups, // TransientPopupPlatform
+        Windows, // WindowsPopupPlatform
     };
 
     /** The process's platform; never null while a QGuiApplication exists. */

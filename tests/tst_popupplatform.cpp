@@ -68,7 +68,7 @@ void tst_PopupPlatform::chosenBackEnd_data()
     QTest::newRow("wayland, none")
         << QStringLiteral("wayland") << false << PopupPlatform::Kind::TransientPopups;
     QTest::newRow("offscreen") << QStringLiteral("offscreen") << false << PopupPlatform::Kind::Qt;
-    QTest::newRow("windows") << QStringLiteral("windows") << false << PopupPlatform::Kind::Qt;
+    QTest::newRow("windows") << QStringLiteral("windows") << false << PopupPlatform::Kind::Windows;
     QTest::newRow("cocoa") << QStringLiteral("cocoa") << false << PopupPlatform::Kind::Qt;
 }
 
