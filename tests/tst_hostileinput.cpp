@@ -296,7 +296,9 @@ void HostileInputTest::extremeTimeouts_data()
         QTest::addRow("%s, INT_MIN", owner) << viaPresenter << INT_MIN << false;
         QTest::addRow("%s, -1", owner) << viaPresenter << -1 << false;
         QTest::addRow("%s, 0", owner) << viaPresenter << 0 << false;
-        QTest::addRow("%s, 1", owner) << viaPresenter << 1 << true;
+        // The shortest countdown that outlasts a stepped slide-in everywhere: Windows delivers
+        // timers under 20 ms as posted events, which the driver's steps deliver too.
+        QTest::addRow("%s, 20", owner) << viaPresenter << 20 << true;
     }
 }
 
