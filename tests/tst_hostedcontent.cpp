@@ -159,22 +159,27 @@ void TestHostedContent::notificationTexts_data()
     QTest::addColumn<QString>("launchText");
     QTest::addColumn<QString>("remindText");
     QTest::addColumn<bool>("launchVisible");
+    QTest::addColumn<QString>("shownMessage");
 
     for (const Content content : { Content::Standard, Content::Flexible }) {
         const char* widget = NameOf(content);
         QTest::addRow("%s, texts", widget)
             << content << QStringLiteral("Update ready")
             << QStringLiteral("Version 2 can be installed now.") << QStringLiteral("Install")
-            << QStringLiteral("Tomorrow") << true;
+            << QStringLiteral("Tomorrow") << true
+            << QStringLiteral("Version 2 can be installed now.");
         // Empty answers replace the standard form's defaults too.
         QTest::addRow("%s, empty strings", widget)
-            << content << QString() << QString() << QString() << QString() << true;
+            << content << QString() << QString() << QString() << QString() << true << QString();
         QTest::addRow("%s, launch button hidden", widget)
             << content << QStringLiteral("Backup done") << QStringLiteral("Nothing to do.")
-            << QStringLiteral("Open") << QStringLiteral("Dismiss") << false;
+            << QStringLiteral("Open") << QStringLiteral("Dismiss") << false
+            << QStringLiteral("Nothing to do.");
+        // Cut to the 500 characters a popup can show at most, with an ellipsis.
         QTest::addRow("%s, long texts", widget)
             << content << QString(300, QLatin1Char('T')) << QStringLiteral("word ").repeated(200)
-            << QStringLiteral("Open") << QStringLiteral("Later") << true;
+            << QStringLiteral("Open") << QStringLiteral("Later") << true
+            << QStringLiteral("word ").repeated(100) + QChar(0x2026);
     }
 }
 
@@ -186,6 +191,7 @@ void TestHostedContent::notificationTexts()
     QFETCH(QString, launchText);
     QFETCH(QString, remindText);
     QFETCH(bool, launchVisible);
+    QFETCH(QString, shownMessage);
 
     auto fake = std::make_shared<FakeNotification>(title, message);
     fake->launchText = launchText;
@@ -202,7 +208,8 @@ void TestHostedContent::notificationTexts()
 
     QCOMPARE(fake->log, QueriesOf(content));
     QCOMPARE(widget->findChild<QLabel*>(QStringLiteral("title"))->text(), title);
-    QCOMPARE(widget->findChild<QLabel*>(QStringLiteral("informativeMessage"))->text(), message);
+    QCOMPARE(
+        widget->findChild<QLabel*>(QStringLiteral("informativeMessage"))->text(), shownMessage);
     const QPushButton* launch = PopupLookup::LaunchButton(widget.get());
     QCOMPARE(launch->text(), launchText);
     QCOMPARE(launch->isVisible(), launchVisible);

@@ -9,6 +9,7 @@
 
 #include <Nuvalet/IPresenter.h>
 #include <Nuvalet/NotificationPopup.h>
+#include <Nuvalet/NotificationText.h>
 #include <Nuvalet/PresenterFactory.h>
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using ExpectedPlacement::FullRectangle;
 using PopupConstants::SlideDuration;
@@ -31,6 +33,7 @@ using PopupLookup::FlexibleContentClass;
 using PopupLookup::StandardContentClass;
 using Tarkel::Nuvalet::IPresenter;
 using Tarkel::Nuvalet::NotificationPopup;
+using Tarkel::Nuvalet::SetNotificationText;
 using Tarkel::Nuvalet::Presenter::Factory;
 using Reasons = PopupUnderTest::Reasons;
 
@@ -59,6 +62,12 @@ QString AccessibleName(QWidget* widget)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+// Captions are plain text: a long one is cut.
+QString Caption(const QString& text)
+{
+    return text.size() > 500 ? text.left(500) + QChar(0x2026) : text;
 }
 
 // The pointer enters and leaves the popup: the countdown pauses and starts again.
@@ -152,8 +161,8 @@ void HostileInputTest::texts_data()
     }
 }
 
-// Texts reach the widgets exactly as the host gave them, whatever they hold, and change
-// neither the popup's size nor its place.
+// Texts reach the widgets as the library's rule for text from anywhere makes them, whatever
+// they hold, and change neither the popup's size nor its place.
 void HostileInputTest::texts()
 {
     QFETCH(int, flags);
@@ -184,14 +193,19 @@ void HostileInputTest::texts()
     auto* titleLabel = content->findChild<QLabel*>(QStringLiteral("title"));
     auto* messageLabel = content->findChild<QLabel*>(QStringLiteral("informativeMessage"));
     QVERIFY(titleLabel && messageLabel);
-    QCOMPARE(titleLabel->text(), title);
-    QCOMPARE(messageLabel->text(), message);
+    for (const auto& [label, text] :
+        { std::pair(titleLabel, title), std::pair(messageLabel, message) }) {
+        QLabel expected;
+        SetNotificationText(&expected, text);
+        QCOMPARE(label->text(), expected.text());
+        QCOMPARE(label->textFormat(), expected.textFormat());
+    }
     const QPushButton* launch = PopupLookup::LaunchButton(content);
     const QAbstractButton* remind = PopupLookup::RemindButton(content);
     QVERIFY(launch && remind);
-    QCOMPARE(launch->text(), launchText);
+    QCOMPARE(launch->text(), Caption(launchText));
     // The flexible widget's remind button shows an icon; its caption is the tool tip.
-    QCOMPARE(flags ? remind->toolTip() : remind->text(), remindText);
+    QCOMPARE(flags ? remind->toolTip() : remind->text(), Caption(remindText));
 
     // Painted, then hidden by the host.
     QCoreApplication::processEvents();
@@ -204,30 +218,34 @@ void HostileInputTest::untrustedMarkup_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("presented");
+    QTest::addColumn<Qt::TextFormat>("format");
 
     const QString untrusted = QStringLiteral("<b>Disk</b> & <a href=\"x\">full</a>");
-    QTest::newRow("markup is rendered") << untrusted << QStringLiteral("Disk & full");
+    QTest::newRow("markup is rendered")
+        << untrusted << QStringLiteral("Disk & full") << Qt::RichText;
     // Qt::mightBeRichText looks at the first line only.
     QTest::newRow("markup after the first line is not")
-        << QStringLiteral("Disk\n<b>full</b>") << QStringLiteral("Disk\n<b>full</b>");
+        << QStringLiteral("Disk\n<b>full</b>") << QStringLiteral("Disk\n<b>full</b>")
+        << Qt::PlainText;
     QTest::newRow("escaped and marked as rich text by the host")
-        << Qt::convertFromPlainText(untrusted) << untrusted;
+        << Qt::convertFromPlainText(untrusted) << untrusted << Qt::RichText;
     // Without a '<' to escape, nothing makes the escaped text look like markup: the label
     // takes it as plain text and shows the entities.
     QTest::newRow("only escaped by the host, no '<'")
         << QStringLiteral("Tom & \"Jerry\"").toHtmlEscaped()
-        << QStringLiteral("Tom &amp; &quot;Jerry&quot;");
+        << QStringLiteral("Tom &amp; &quot;Jerry&quot;") << Qt::PlainText;
 }
 
-// The library hands titles and messages to QLabel, whose automatic text format renders
-// anything that looks like markup in the first line: a host that shows untrusted text must
-// pass it through Qt::convertFromPlainText(), which escapes it and marks it as rich text.
+// The library takes for markup what QLabel's automatic text format would, anything that
+// looks like markup in the first line: a host that shows a text as it stands must pass it
+// through Qt::convertFromPlainText(), which escapes it and marks it as rich text.
 // QString::toHtmlEscaped() alone is not enough: an escaped text without a '<' is shown as
 // plain text, entities and all. What a screen reader announces is what the label renders.
 void HostileInputTest::untrustedMarkup()
 {
     QFETCH(QString, title);
     QFETCH(QString, presented);
+    QFETCH(Qt::TextFormat, format);
 
     auto notification = std::make_shared<FakeNotification>(title, QString());
     auto presenter = Factory::GetInstance().CreatePresenter(QString());
@@ -236,8 +254,7 @@ void HostileInputTest::untrustedMarkup()
     QVERIFY(window);
     auto* label = PopupLookup::Content(window)->findChild<QLabel*>(QStringLiteral("title"));
     QVERIFY(label);
-    QCOMPARE(label->text(), title);
-    QCOMPARE(label->textFormat(), Qt::AutoText);
+    QCOMPARE(label->textFormat(), format);
     QCOMPARE(AccessibleName(label), presented);
 }
 

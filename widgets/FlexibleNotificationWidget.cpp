@@ -4,8 +4,10 @@
 
 #include "ContentAction.h"
 #include "ContentDescription.h"
+#include "MarkupFilter.h"
 
 #include <Nuvalet/INotification.h>
+#include <Nuvalet/NotificationText.h>
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,12 +37,14 @@ FlexibleNotificationWidget::FlexibleNotificationWidget(
     icon->setObjectName(QStringLiteral("icon"));
     icon->adjustSize();
 
-    title = new QLabel(Query(n, &INotification::GetTitle), this);
+    title = new QLabel(this);
+    SetNotificationText(title, Query(n, &INotification::GetTitle));
     title->setObjectName(QStringLiteral("title"));
     title->adjustSize();
     title->setContentsMargins(0, 0, 0, 0);
 
-    informativeMessage = new QLabel(Query(n, &INotification::GetInformativeMessage), this);
+    informativeMessage = new QLabel(this);
+    SetNotificationText(informativeMessage, Query(n, &INotification::GetInformativeMessage));
     informativeMessage->setObjectName(QStringLiteral("informativeMessage"));
     informativeMessage->adjustSize();
 
@@ -48,10 +52,11 @@ FlexibleNotificationWidget::FlexibleNotificationWidget(
     remindButton->setObjectName(QStringLiteral("remindButton"));
     // The button shows no caption: its tool tip says what it does, and so does its name.
     const QString remindText = Query(n, &INotification::GetRemindButtonText);
-    remindButton->setToolTip(remindText);
-    remindButton->setAccessibleName(remindText);
+    remindButton->setToolTip(MarkupFilter::ForToolTip(remindText));
+    remindButton->setAccessibleName(MarkupFilter::Cut(remindText));
 
-    launchButton = new QPushButton(Query(n, &INotification::GetLaunchButtonText), this);
+    launchButton
+        = new QPushButton(MarkupFilter::Cut(Query(n, &INotification::GetLaunchButtonText)), this);
     launchButton->setVisible(n ? n->IsLaunchButtonVisible() : true);
     ContentDescription::Apply(this, title, informativeMessage);
 

@@ -4,9 +4,11 @@
 
 #include "ContentAction.h"
 #include "ContentDescription.h"
+#include "MarkupFilter.h"
 #include "ui_NotificationWidget.h"
 
 #include <Nuvalet/INotification.h>
+#include <Nuvalet/NotificationText.h>
 
 namespace Tarkel::Nuvalet::Presenter {
 
@@ -21,10 +23,10 @@ NotificationWidget::NotificationWidget(std::shared_ptr<INotification> notificati
     // sheet that gives the widget a background or border takes this over.
     setAutoFillBackground(true);
     if (this->notification) {
-        ui->title->setText(this->notification->GetTitle());
-        ui->informativeMessage->setText(this->notification->GetInformativeMessage());
-        ui->launchButton->setText(this->notification->GetLaunchButtonText());
-        ui->remindButton->setText(this->notification->GetRemindButtonText());
+        SetNotificationText(ui->title, this->notification->GetTitle());
+        SetNotificationText(ui->informativeMessage, this->notification->GetInformativeMessage());
+        ui->launchButton->setText(MarkupFilter::Cut(this->notification->GetLaunchButtonText()));
+        ui->remindButton->setText(MarkupFilter::Cut(this->notification->GetRemindButtonText()));
         ui->launchButton->setVisible(this->notification->IsLaunchButtonVisible());
     }
     ContentDescription::Apply(this, ui->title, ui->informativeMessage);

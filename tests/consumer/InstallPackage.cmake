@@ -32,8 +32,8 @@ set(failures "")
 
 file(GLOB headers RELATIVE "${prefix}/${INCLUDEDIR}/Nuvalet" "${prefix}/${INCLUDEDIR}/Nuvalet/*")
 list(SORT headers)
-set(expected_headers INotification.h IPresenter.h NotificationPopup.h PresenterFactory.h
-                     nuvalet_export.h)
+set(expected_headers INotification.h IPresenter.h NotificationPopup.h NotificationText.h
+                     PresenterFactory.h nuvalet_export.h)
 if(NOT headers STREQUAL expected_headers)
     string(APPEND failures "  ${INCLUDEDIR}/Nuvalet holds '${headers}', not '${expected_headers}'\n")
 endif()
