@@ -90,12 +90,36 @@ void PrintScale(
     }
 }
 
+// The worst texts from anywhere against a plain Show.
+void PrintHostile(std::ostream& out, const RunFigures& runs)
+{
+    const std::string series = "ShowHostile/";
+    const auto plain = runs.find("Show_Library");
+    if (plain == runs.end())
+        return;
+    out << "\nShow of hostile texts against a plain Show (ratio = hostile / plain)\n";
+    for (const auto& [name, figures] : runs) {
+        if (name.compare(0, series.size(), series) != 0)
+            continue;
+        out << "  " << name.substr(series.size()) << ":";
+        const char* separator = " ";
+        for (const auto& [figure, value] : figures) {
+            if (const double* base = Find(plain->second, figure)) {
+                out << separator << figure << ' ' << Ratio(value, *base);
+                separator = ", ";
+            }
+        }
+        out << '\n';
+    }
+}
+
 } // namespace
 
 void PrintRatios(
     std::ostream& out, const RunFigures& runs, const std::vector<std::string>& perOperation)
 {
     PrintPairs(out, runs);
+    PrintHostile(out, runs);
     PrintScale(out, runs, perOperation);
 }
 

@@ -8,6 +8,8 @@
 #endif
 #include "HandMadePopup.h"
 #include "Harness.h"
+#include "HostileFiles.h"
+#include "HostileText.h"
 
 #include <Nuvalet/PresenterFactory.h>
 
@@ -123,6 +125,41 @@ void WithSlidingFloor(benchmark::State& state, const Measure& measure)
     frame.reset();
     Settle();
 }
+
+// The worst texts from anywhere in every text of the notification: against Show_Library,
+// what the library's rule for them costs.
+void ShowHostile(benchmark::State& state, const std::string& name, const QString& text)
+{
+    static const HostileFiles files;
+    if (!files.IsValid()) {
+        state.SkipWithError("cannot make the files the texts name");
+        return;
+    }
+    const QString filled = files.Fill(text);
+    auto presenter = Presenter::Factory::GetInstance().CreatePresenter(QString());
+    const std::shared_ptr<INotification> notification
+        = std::make_shared<BenchmarkNotification>([&] {
+              NotificationTexts texts;
+              texts.message = filled;
+              return texts;
+          }());
+    ShowUntilExposed(state, name.c_str(), [&] { presenter->Show(notification); });
+    presenter.reset();
+    Settle();
+}
+
+const bool HostileRegistered = [] {
+    for (const HostileText& hostile : HostileText::Worst()) {
+        const QString name = QStringLiteral("ShowHostile/")
+            + QString::fromLatin1(hostile.name).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const std::string label = name.toStdString();
+        benchmark::RegisterBenchmark(label.c_str(), ShowHostile, label, hostile.text)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.3);
+    }
+    return true;
+}();
 
 void Show_Library(benchmark::State& state)
 {

@@ -175,11 +175,11 @@ void TestHostedContent::notificationTexts_data()
             << content << QStringLiteral("Backup done") << QStringLiteral("Nothing to do.")
             << QStringLiteral("Open") << QStringLiteral("Dismiss") << false
             << QStringLiteral("Nothing to do.");
-        // Cut to the 500 characters a popup can show at most, with an ellipsis.
+        // Cut to the 256 characters a popup can show at most, with an ellipsis.
         QTest::addRow("%s, long texts", widget)
             << content << QString(300, QLatin1Char('T')) << QStringLiteral("word ").repeated(200)
             << QStringLiteral("Open") << QStringLiteral("Later") << true
-            << QStringLiteral("word ").repeated(100) + QChar(0x2026);
+            << QStringLiteral("word ").repeated(51) + QStringLiteral("w") + QChar(0x2026);
     }
 }
 
@@ -207,7 +207,8 @@ void TestHostedContent::notificationTexts()
     QCoreApplication::processEvents();
 
     QCOMPARE(fake->log, QueriesOf(content));
-    QCOMPARE(widget->findChild<QLabel*>(QStringLiteral("title"))->text(), title);
+    QCOMPARE(widget->findChild<QLabel*>(QStringLiteral("title"))->text(),
+        title.size() > 256 ? title.left(256) + QChar(0x2026) : title);
     QCOMPARE(
         widget->findChild<QLabel*>(QStringLiteral("informativeMessage"))->text(), shownMessage);
     const QPushButton* launch = PopupLookup::LaunchButton(widget.get());

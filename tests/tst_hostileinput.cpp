@@ -67,7 +67,7 @@ QString AccessibleName(QWidget* widget)
 // Captions are plain text: a long one is cut.
 QString Caption(const QString& text)
 {
-    return text.size() > 500 ? text.left(500) + QChar(0x2026) : text;
+    return text.size() > 256 ? text.left(256) + QChar(0x2026) : text;
 }
 
 // The pointer enters and leaves the popup: the countdown pauses and starts again.

@@ -18,6 +18,8 @@ namespace {
 using Tarkel::Nuvalet::SetNotificationText;
 
 const QChar Ellipsis(0x2026);
+// The characters shown of a text, as INotification documents them.
+constexpr int MaximumLength = 256;
 // Qt's own image of a file, in the resources of every Qt Widgets application.
 const QString QtResourceImage
     = QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png");
@@ -221,7 +223,7 @@ void NotificationTextTest::textFormat()
 
     const auto label = Filled(text);
     QCOMPARE(label->textFormat(), format);
-    if (format == Qt::PlainText && text.size() <= 500)
+    if (format == Qt::PlainText && text.size() <= MaximumLength)
         QCOMPARE(label->text(), text);
     // What Qt takes for plain text is never taken for rich text.
     if (!Qt::mightBeRichText(text))
@@ -233,22 +235,24 @@ void NotificationTextTest::limits_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
 
-    const QString a500(500, QLatin1Char('a'));
-    QTest::newRow("plain, 500 characters") << a500 << a500;
-    QTest::newRow("plain, 501 characters") << a500 + QLatin1Char('b') << a500 + Ellipsis;
-    QTest::newRow("plain, a megabyte") << QString(1 << 20, QLatin1Char('a')) << a500 + Ellipsis;
+    const QString full(MaximumLength, QLatin1Char('a'));
+    QTest::newRow("plain, 256 characters") << full << full;
+    QTest::newRow("plain, 257 characters") << full + QLatin1Char('b') << full + Ellipsis;
+    QTest::newRow("plain, a megabyte") << QString(1 << 20, QLatin1Char('a')) << full + Ellipsis;
     const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two QChars
-    QTest::newRow("plain, a surrogate pair at the cut") << QString(499, QLatin1Char('a')) + pair
-            + pair << QString(499, QLatin1Char('a')) + Ellipsis;
-    QTest::newRow("rich, 500 characters")
-        << QStringLiteral("<b>") + a500 + QStringLiteral("</b>") << a500;
+    const QString allButOne(MaximumLength - 1, QLatin1Char('a'));
+    QTest::newRow("plain, a surrogate pair at the cut")
+        << allButOne + pair + pair << allButOne + Ellipsis;
+    QTest::newRow("rich, 256 characters")
+        << QStringLiteral("<b>") + full + QStringLiteral("</b>") << full;
     QTest::newRow("rich, markup not counted")
-        << QStringLiteral("<b>x</b>").repeated(100) + QString(400, QLatin1Char('a'))
-        << QString(100, QLatin1Char('x')) + QString(400, QLatin1Char('a'));
+        << QStringLiteral("<b>x</b>").repeated(100) + QString(156, QLatin1Char('a'))
+        << QString(100, QLatin1Char('x')) + QString(156, QLatin1Char('a'));
     QTest::newRow("rich, 2 MB with one <b>")
-        << QStringLiteral("<b>") + QString(2 << 20, QLatin1Char('a')) << a500 + Ellipsis;
-    QTest::newRow("rich, entities count as characters") << QStringLiteral("<i>")
-            + QStringLiteral("&amp;").repeated(600) << QString(500, QLatin1Char('&')) + Ellipsis;
+        << QStringLiteral("<b>") + QString(2 << 20, QLatin1Char('a')) << full + Ellipsis;
+    QTest::newRow("rich, entities count as characters")
+        << QStringLiteral("<i>") + QStringLiteral("&amp;").repeated(600)
+        << QString(MaximumLength, QLatin1Char('&')) + Ellipsis;
     QTest::newRow("rich, a megabyte of markup")
         << QStringLiteral("<b></b>").repeated(150000) + QStringLiteral("tail") << QString(Ellipsis);
     QTest::newRow("unclosed elements")
@@ -261,11 +265,14 @@ void NotificationTextTest::limits_data()
     QTest::newRow("unknown elements dropped, their text kept")
         << QStringLiteral("<b>a</b><blink>b</blink><link rel=\"stylesheet\" href=\"/dev/zero\">c")
         << QStringLiteral("abc");
+    QTest::newRow("a table in a table flattened")
+        << QStringLiteral("<table><tr><td>a<table><tr><td>b</td></tr></table>c</td></tr></table>")
+        << QStringLiteral("abc");
     QTest::newRow("20 nested tables flattened")
         << QStringLiteral("<table><tr><td>x").repeated(20) << QStringLiteral("x").repeated(20);
 }
 
-// Long texts are cut to 500 characters with an ellipsis, markup not counted, and what the
+// Long texts are cut to 256 characters with an ellipsis, markup not counted, and what the
 // markup holds is kept or dropped as documented.
 void NotificationTextTest::limits()
 {
@@ -279,7 +286,7 @@ void NotificationTextTest::limits()
     QString expected = shown;
     expected.remove(QLatin1Char(' '));
     QCOMPARE(actual, expected);
-    QVERIFY(TableDepth(label->text()) <= 3);
+    QVERIFY(TableDepth(label->text()) <= 1);
     QVERIFY(label->text().size() <= 16 * 8192);
 }
 

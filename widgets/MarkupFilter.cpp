@@ -106,6 +106,11 @@ constexpr Element Elements[] = {
     { "var", Kind::Inline, nullptr },
 };
 
+bool IsTable(const Element& element)
+{
+    return qstrcmp(element.name, "table") == 0;
+}
+
 const Element* FindElement(const QString& name)
 {
     const QByteArray latin = name.toLatin1();
@@ -128,6 +133,47 @@ bool IsAsciiDigit(QChar c)
 // A number with an optional fraction, bounded by `maximum`, then one of `units`; the
 // empty unit stands for none. Other values are dropped.
 bool OneOf(QStringView value, const char* words);
+
+// The length of the character entity at `at`, &name; &#123; or &#x7b;, or 0 if there is
+// none: an entity passes as it is, for Qt to decode, and any other '&' is a character.
+qsizetype EntityLength(QStringView text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    const bool numeric = end < text.size() && text[end] == QLatin1Char('#');
+    const bool hex = numeric && end + 1 < text.size()
+        && (text[end + 1] == QLatin1Char('x') || text[end + 1] == QLatin1Char('X'));
+    end += numeric ? (hex ? 2 : 1) : 0;
+    const qsizetype first = end;
+    while (end < text.size() && end - first < 32
+        && (IsAsciiDigit(text[end]) || (!numeric && IsAsciiLetter(text[end]))
+            || (hex && IsAsciiLetter(text[end]) && text[end].toLower() <= QLatin1Char('f'))))
+        ++end;
+    const bool entity = end > first && end < text.size() && text[end] == QLatin1Char(';')
+        && (numeric || IsAsciiLetter(text[first]));
+    return entity ? end + 1 - at : 0;
+}
+
+// An attribute's value as it is written back in double quotes: what Qt decodes from it
+// stays the same, and nothing in it ends the value or the tag.
+QString AttributeValue(QStringView value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == QLatin1Char('"'))
+            escaped += QLatin1String("&quot;");
+        else if (c == QLatin1Char('<'))
+            escaped += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>'))
+            escaped += QLatin1String("&gt;");
+        else if (c == QLatin1Char('&') && EntityLength(value, i) == 0)
+            escaped += QLatin1String("&amp;");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
 
 // <font size>: 1 to 7, or relative to the default of 3.
 bool IsFontSize(QStringView value)
@@ -252,6 +298,7 @@ private:
     QString out;
     QVector<Open> open;
     int depth = 0;
+    int tables = 0;
     int elements = 0;
     int length = 0;
     qint64 pixels = 0;
@@ -303,24 +350,12 @@ void Filter::Character()
 
 void Filter::Entity()
 {
-    // &name; &#123; &#x7b; pass as they are, for Qt to decode; any other '&' is a character.
-    qsizetype end = pos + 1;
-    const bool numeric = end < in.size() && in[end] == QLatin1Char('#');
-    const bool hex = numeric && end + 1 < in.size()
-        && (in[end + 1] == QLatin1Char('x') || in[end + 1] == QLatin1Char('X'));
-    end += numeric ? (hex ? 2 : 1) : 0;
-    const qsizetype first = end;
-    while (end < in.size() && end - first < 32
-        && (IsAsciiDigit(in[end]) || (!numeric && IsAsciiLetter(in[end]))
-            || (hex && IsAsciiLetter(in[end]) && in[end].toLower() <= QLatin1Char('f'))))
-        ++end;
-    const bool entity = end > first && end < in.size() && in[end] == QLatin1Char(';')
-        && (numeric || IsAsciiLetter(in[first]));
+    const qsizetype length = EntityLength(in, pos);
     if (!Visible())
         return;
-    if (entity) {
-        out += in.mid(pos, end + 1 - pos).toString();
-        pos = end + 1;
+    if (length > 0) {
+        out += in.mid(pos, length).toString();
+        pos += length;
     } else {
         out += QLatin1String("&amp;");
         ++pos;
@@ -430,7 +465,8 @@ void Filter::Start(const Element& element, const QVector<Attribute>& attributes)
     bool keep = elements < MarkupFilter::MaximumElements;
     if (element.kind == Kind::Container) {
         const Open* container = InnermostContainer();
-        keep = keep && depth < MarkupFilter::MaximumDepth && (!container || container->kept);
+        keep = keep && depth < MarkupFilter::MaximumDepth && (!container || container->kept)
+            && (!IsTable(element) || tables < MarkupFilter::MaximumTableDepth);
     } else if (element.kind == Kind::Part) {
         const Open* container = InnermostContainer();
         keep = keep && container && container->kept
@@ -462,6 +498,8 @@ void Filter::Start(const Element& element, const QVector<Attribute>& attributes)
     ++elements;
     if (element.kind == Kind::Container)
         ++depth;
+    if (IsTable(element))
+        ++tables;
     out += QLatin1Char('<');
     out += QLatin1String(element.name);
     out += Attributes(element, attributes);
@@ -489,6 +527,8 @@ void Filter::Pop()
     }
     if (o.element->kind == Kind::Container)
         --depth;
+    if (IsTable(*o.element))
+        --tables;
     out += QLatin1String("</");
     out += QLatin1String(o.element->name);
     out += QLatin1Char('>');
@@ -509,12 +549,10 @@ QString Filter::Attributes(const Element& element, const QVector<Attribute>& att
     const bool cell = tag == QLatin1String("td") || tag == QLatin1String("th");
     QString kept;
     QStringView source;
-    const auto write = [&kept](const QString& name, QString value) {
-        if (value.isEmpty())
-            return;
-        value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-        value.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-        kept += QLatin1Char(' ') + name + QStringLiteral("=\"") + value + QLatin1Char('"');
+    const auto write = [&kept](const QString& name, const QString& value) {
+        if (!value.isEmpty())
+            kept += QLatin1Char(' ') + name + QStringLiteral("=\"") + AttributeValue(value)
+                + QLatin1Char('"');
     };
     for (const Attribute& a : attributes) {
         if (a.value.size() > MaximumAttributeLength)

@@ -20,13 +20,18 @@ class MarkupFilter
 {
 public:
     /** Characters shown of a text, not counting markup; a longer text ends in an ellipsis. */
-    static constexpr int MaximumLength = 500;
+    static constexpr int MaximumLength = 256;
     /** Characters of a rich text read at all, markup included. */
     static constexpr int MaximumMarkupLength = 8192;
     /** Elements kept of a rich text; later ones are dropped, their text kept. */
     static constexpr int MaximumElements = 200;
-    /** Nesting of tables, lists, block quotes and divisions; deeper ones are flattened. */
+    /** Nesting of lists, block quotes, divisions and tables; deeper ones are flattened. */
     static constexpr int MaximumDepth = 3;
+    /**
+     * Nesting of tables alone: a table in a table is flattened. Qt lays a table out again
+     * for every pass over the table around it, twice the cost at every level.
+     */
+    static constexpr int MaximumTableDepth = 1;
     /** Size of an image file read. */
     static constexpr qint64 MaximumImageFileSize = 1 << 20;
     /** Pixels of all the images of one text together. */
