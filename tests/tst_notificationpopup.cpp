@@ -141,6 +141,10 @@ void NotificationPopupTest::form()
     QCOMPARE(window->metaObject()->className(), PopupLookup::PopupClass);
     QVERIFY(window->inherits(PopupLookup::PopupClass));
     QCOMPARE(content->window(), window);
+    // The internals are found from the window, and from no other widget.
+    QCOMPARE(NotificationPopupPrivate::get(window), NotificationPopupPrivate::get(&popup));
+    QVERIFY(!NotificationPopupPrivate::get(content));
+    QVERIFY(!NotificationPopupPrivate::get(static_cast<QWidget*>(nullptr)));
     QCOMPARE(content->windowType(), Qt::Widget);
     QCOMPARE(content->windowModality(), Qt::NonModal);
 
