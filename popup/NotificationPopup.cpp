@@ -24,11 +24,11 @@ NotificationPopupPrivate::~NotificationPopupPrivate()
     // order; the popup leaves the stack last.
 }
 
-NotificationPopupPrivate* NotificationPopupPrivate::get(QWidget* window)
+NotificationPopupPrivate* NotificationPopupPrivate::Get(QWidget* window)
 {
     if (!window || window->metaObject() != &NotificationPopup::staticMetaObject)
         return nullptr;
-    return get(static_cast<NotificationPopup*>(window));
+    return Get(static_cast<NotificationPopup*>(window));
 }
 
 QWidget* NotificationPopupPrivate::Window() const

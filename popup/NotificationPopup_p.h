@@ -47,9 +47,9 @@ public:
         ReplacingWindow,
     };
 
-    static NotificationPopupPrivate* get(NotificationPopup* popup) { return popup->d.get(); }
+    static NotificationPopupPrivate* Get(NotificationPopup* popup) { return popup->d.get(); }
     /** The popup whose window is @p window; null when it is no popup's. */
-    static NotificationPopupPrivate* get(QWidget* window);
+    static NotificationPopupPrivate* Get(QWidget* window);
 
     explicit NotificationPopupPrivate(NotificationPopup* q);
     ~NotificationPopupPrivate();

@@ -35,7 +35,7 @@ const QSize ContentMinimum(200, 100);
 
 const PopupSlide& Slide(const PopupUnderTest& t)
 {
-    return NotificationPopupPrivate::get(t.popup.get())->slide;
+    return NotificationPopupPrivate::Get(t.popup.get())->slide;
 }
 
 bool IsSlidingOut(const PopupUnderTest& t)
@@ -45,7 +45,7 @@ bool IsSlidingOut(const PopupUnderTest& t)
 
 const QTimer& Countdown(const PopupUnderTest& t)
 {
-    return NotificationPopupPrivate::get(t.popup.get())->countdown;
+    return NotificationPopupPrivate::Get(t.popup.get())->countdown;
 }
 
 class PopupTranslator : public QTranslator
@@ -142,9 +142,9 @@ void NotificationPopupTest::form()
     QVERIFY(window->inherits(PopupLookup::PopupClass));
     QCOMPARE(content->window(), window);
     // The internals are found from the window, and from no other widget.
-    QCOMPARE(NotificationPopupPrivate::get(window), NotificationPopupPrivate::get(&popup));
-    QVERIFY(!NotificationPopupPrivate::get(content));
-    QVERIFY(!NotificationPopupPrivate::get(static_cast<QWidget*>(nullptr)));
+    QCOMPARE(NotificationPopupPrivate::Get(window), NotificationPopupPrivate::Get(&popup));
+    QVERIFY(!NotificationPopupPrivate::Get(content));
+    QVERIFY(!NotificationPopupPrivate::Get(static_cast<QWidget*>(nullptr)));
     QCOMPARE(content->windowType(), Qt::Widget);
     QCOMPARE(content->windowModality(), Qt::NonModal);
 

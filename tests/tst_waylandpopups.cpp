@@ -50,7 +50,7 @@ constexpr QSize ContentSize(320, 90);
 
 bool IsSliding(QWidget* window)
 {
-    return NotificationPopupPrivate::get(window)->slide.IsRunning();
+    return NotificationPopupPrivate::Get(window)->slide.IsRunning();
 }
 
 QImage GrabScreen()
@@ -390,7 +390,7 @@ void tst_WaylandPopups::slideHalfway()
     QWidget* window = ShowPopup(QStringLiteral("own"));
     QVERIFY(window);
     QVERIFY(IsSliding(window));
-    const QVariantAnimation* slide = NotificationPopupPrivate::get(window)->slide.Animation();
+    const QVariantAnimation* slide = NotificationPopupPrivate::Get(window)->slide.Animation();
     QTRY_VERIFY(slide->currentTime() >= slide->duration() / 2);
     // Grabbed without returning to the event loop: the popup keeps the frame it has.
     const QRect halfway = ChangedRectangle(reference, GrabScreen(), PopupArea());
