@@ -1,125 +1,34 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "AccessibleNotification.h"
-#include "NotificationPopupDisposal.h"
+#include "NotificationPopup_p.h"
 #include "PopupPlatform.h"
-#include "PopupStack.h"
-#include "ScreenPlacement.h"
 #include "ui_NotificationPopup.h"
 
-#include <Nuvalet/NotificationPopup.h>
-
-#include <QCoreApplication>
 #include <QEvent>
-#include <QPair>
-#include <QPointer>
-#include <QTimer>
-#include <QVariantAnimation>
 
 #include <utility>
 
 namespace Tarkel::Nuvalet {
 
-namespace {
-
-constexpr int SlideDuration = 1000;
-
-} // namespace
-
-class NotificationPopupPrivate : public PopupStack::Member
-{
-public:
-    using CloseReason = NotificationPopup::CloseReason;
-
-    /**
-     * Where a popup is in its life, as far as its close report goes. It changes only through
-     * the transitions below, each written once.
-     */
-    enum class State
-    {
-        Hidden, // owned and off the screen: nothing to report
-        Shown, // owned and on the screen: the hide of its window reports a close
-        ClosedBySystem, // closed by the window system or the shutdown: its hide reports nothing
-        // Its slide-out ended and QWidget::hide() is under way: it reports once hide() has
-        // returned, since the host's callback may delete the popup, which hide() goes on using.
-        HidingItself,
-        ReportPending, // hidden by other code: it reports from the event loop
-        Orphaned, // its owner let go: hidden, and deleted from the event loop
-        Released, // its window was taken down at application shutdown
-        // Its window is being replaced by one of another kind: that hide is not the popup's.
-        ReplacingWindow,
-    };
-
-    explicit NotificationPopupPrivate(NotificationPopup* q);
-    ~NotificationPopupPrivate();
-
-    QWidget* Window() const override;
-    bool IsOnScreen() const override;
-    QSize FullSize() const override;
-    void PlaceChanged() override;
-    bool ReleaseAtShutdown() override;
-
-    // The transitions of the close report. WindowHidden() tells whether the report must wait
-    // for the event loop.
-    void Showing();
-    void ContentClosed();
-    void ClosedBySystem();
-    bool WindowHidden();
-    void ReportPendingClose();
-    void LetGo(State state);
-
-    bool IsOwned() const;
-    void SetWidget(QWidget* content, bool owns);
-    void GiveBackWidget();
-    void StartCountdown();
-    void FinishSlideOut();
-    void ContentDestroyed();
-    void StopSlides();
-    bool HasRunningSlide() const;
-    void IgnoreStyleSheetGeometry();
-    void FollowContentSize();
-    void FollowCompositing();
-    QPair<QRect, QRect> PopupGeometries(bool showing) const;
-    void AnchorContent(const QSize& popupSize);
-    void StartAnimation(bool showing, const std::function<void()>& onFinished);
-    void RetargetSlide();
-    void ShowFrame(const QRect& frame);
-
-    static void TakeOffScreen(NotificationPopup* popup);
-    static void HideAndDeleteLater(NotificationPopup* popup);
-
-    Ui::NotificationPopup ui;
-    QTimer timer;
-    // The slide under way, if any; it deletes itself when it stops.
-    QPointer<QVariantAnimation> slide;
-    bool slideShows = false; // whether that slide is a slide-in
-    int autoHideTimeout = NotificationPopup::DefaultAutoHideTimeout;
-    // Content may be destroyed under the popup: by itself (Qt::WA_DeleteOnClose, deleteLater())
-    // or by a host that owns it.
-    QPointer<QWidget> widget;
-    bool ownsWidget = false;
-    bool widgetQuitOnClose = false; // the content's own Qt::WA_QuitOnClose, given back with it
-    std::function<void(CloseReason)> onClosedCallback;
-
-    NotificationPopup* const q;
-    State state = State::Hidden;
-    // What the next report says: ClosedByUser once the content hid itself since SmoothShow().
-    CloseReason reason = NotificationPopup::ClosedAutomatically;
-
-private:
-    void ReleaseWindow();
-};
-
 NotificationPopupPrivate::NotificationPopupPrivate(NotificationPopup* q)
     : q(q)
+    , slide(q, [this](PopupSlide::Direction direction) { SlideFinished(direction); })
 { }
 
 NotificationPopupPrivate::~NotificationPopupPrivate()
 {
     if (!ownsWidget)
         GiveBackWidget();
-    // onClosedCallback, then timer, then the form go with the members in reverse order; the
-    // popup leaves the stack last.
+    // onClosedCallback, then the slide, then the countdown go with the members in reverse
+    // order; the popup leaves the stack last.
+}
+
+NotificationPopupPrivate* NotificationPopupPrivate::Get(QWidget* window)
+{
+    if (!window || window->metaObject() != &NotificationPopup::staticMetaObject)
+        return nullptr;
+    return Get(static_cast<NotificationPopup*>(window));
 }
 
 QWidget* NotificationPopupPrivate::Window() const
@@ -141,8 +50,8 @@ QSize NotificationPopupPrivate::FullSize() const
 void NotificationPopupPrivate::PlaceChanged()
 {
     // A running slide goes on to the new place; a popup at rest is put there.
-    if (HasRunningSlide())
-        RetargetSlide();
+    if (slide.IsRunning())
+        slide.Retarget(Place(), Collapsed());
     else
         PopupPlatform::Instance()->SetGeometry(q, Place());
 }
@@ -225,7 +134,7 @@ void NotificationPopupPrivate::ReportPendingClose()
 void NotificationPopupPrivate::LetGo(State lastState)
 {
     state = lastState;
-    timer.stop();
+    countdown.stop();
 }
 
 bool NotificationPopupPrivate::IsOwned() const
@@ -266,7 +175,7 @@ void NotificationPopupPrivate::GiveBackWidget()
 void NotificationPopupPrivate::ReleaseWindow()
 {
     LetGo(State::Released);
-    StopSlides();
+    slide.Stop();
     QWidget* window = q;
     window->hide();
     if (!ownsWidget || !widget) {
@@ -278,28 +187,18 @@ void NotificationPopupPrivate::ReleaseWindow()
     delete std::exchange(widget, nullptr).data();
 }
 
-void NotificationPopupPrivate::TakeOffScreen(NotificationPopup* popup)
+void NotificationPopupPrivate::TakeOffScreen()
 {
-    popup->d->LetGo(State::Orphaned);
-    QWidget* window = popup;
+    LetGo(State::Orphaned);
+    QWidget* window = q;
     window->hide();
 }
 
-void TakeOffScreen(NotificationPopup* popup)
+void NotificationPopupPrivate::HideAndDeleteLater()
 {
-    NotificationPopupPrivate::TakeOffScreen(popup);
-}
-
-void NotificationPopupPrivate::HideAndDeleteLater(NotificationPopup* popup)
-{
-    TakeOffScreen(popup);
-    QObject* object = popup;
+    TakeOffScreen();
+    QObject* object = q;
     object->deleteLater();
-}
-
-void HideAndDeleteLater(NotificationPopup* popup)
-{
-    NotificationPopupPrivate::HideAndDeleteLater(popup);
 }
 
 void NotificationPopupPrivate::StartCountdown()
@@ -307,12 +206,20 @@ void NotificationPopupPrivate::StartCountdown()
     // A negative timeout means "never", like 0, and must not reach QTimer, which warns.
     if (autoHideTimeout <= 0)
         return;
-    timer.setSingleShot(true);
-    timer.start(autoHideTimeout);
+    countdown.setSingleShot(true);
+    countdown.start(autoHideTimeout);
 }
 
-void NotificationPopupPrivate::FinishSlideOut()
+void NotificationPopupPrivate::StartSlide(PopupSlide::Direction direction)
 {
+    slide.Start(direction, Place(), Collapsed());
+}
+
+void NotificationPopupPrivate::SlideFinished(PopupSlide::Direction direction)
+{
+    // A popup that slid in stays; one that slid out hides.
+    if (direction == PopupSlide::Direction::In)
+        return;
     if (state == State::Shown)
         state = State::HidingItself;
     // The content's hide handlers are host code, which may delete the popup.
@@ -330,13 +237,8 @@ void NotificationPopupPrivate::ContentDestroyed()
     // Nothing is left to slide: the popup leaves at once. Hidden as by someone else, so that
     // it reports from the event loop: a callback that deleted the popup now would delete the
     // dying content again.
-    StopSlides();
+    slide.Stop();
     q->hide();
-}
-
-void NotificationPopupPrivate::StopSlides()
-{
-    delete slide.data();
 }
 
 void NotificationPopupPrivate::IgnoreStyleSheetGeometry()
@@ -347,7 +249,7 @@ void NotificationPopupPrivate::IgnoreStyleSheetGeometry()
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // A running slide sets the geometry again at its next step; a popup at rest goes back.
-    if (IsOnScreen() && !HasRunningSlide())
+    if (IsOnScreen() && !slide.IsRunning())
         PopupPlatform::Instance()->SetGeometry(window, Place());
     FollowContentSize();
 }
@@ -362,111 +264,42 @@ void NotificationPopupPrivate::FollowContentSize()
 
 void NotificationPopupPrivate::FollowCompositing()
 {
-    // Qt picks a window's visual once, when it creates the window: a popup whose window no
-    // longer fits the compositing manager gets a new one, shown where the old one was.
-    QWidget* window = q;
+    // A popup whose window no longer fits the compositing manager gets a new one, shown where
+    // the old one was.
     PopupPlatform* platform = PopupPlatform::Instance();
-    const bool created = window->testAttribute(Qt::WA_WState_Created);
-    if (created
-        && window->testAttribute(Qt::WA_TranslucentBackground)
-            == platform->BlendsTranslucentWindows())
+    if (platform->FitsCompositing(q))
         return;
+    QWidget* window = q;
     const bool visible = window->isVisible();
     const State before = state;
     if (visible) {
         state = State::ReplacingWindow;
         window->hide();
     }
-    if (created)
-        q->destroy();
-    platform->ApplyCompositingMode(window);
-    platform->PrepareWindow(window);
+    platform->RemakeWindow(window);
     if (visible) {
         window->show();
         state = before;
     }
 }
 
-bool NotificationPopupPrivate::HasRunningSlide() const
-{
-    return slide && slide->state() == QAbstractAnimation::Running;
-}
-
-QPair<QRect, QRect> NotificationPopupPrivate::PopupGeometries(bool showing) const
-{
-    const QRect full = Place();
-    const QRect collapsed
-        = CollapsedRectangle(full, DetectTaskbarEdge(PopupPlatform::Instance()->Areas()));
-    return showing ? qMakePair(collapsed, full) : qMakePair(full, collapsed);
-}
-
 void NotificationPopupPrivate::AnchorContent(const QSize& popupSize)
 {
-    const TaskbarEdge edge = DetectTaskbarEdge(PopupPlatform::Instance()->Areas());
-    if (edge == TaskbarEdge::Top || edge == TaskbarEdge::Left)
+    if (Edge() == TaskbarEdge::Top || Edge() == TaskbarEdge::Left)
         widget->move(popupSize.width() - widget->width(), popupSize.height() - widget->height());
-}
-
-void NotificationPopupPrivate::StartAnimation(bool showing, const std::function<void()>& onFinished)
-{
-    const QPair<QRect, QRect> geometries = PopupGeometries(showing);
-    // The newest slide always wins: the running one stops without emitting finished(), which
-    // keeps two slides from fighting over the geometry and a popup shown again from being
-    // hidden. Stopped rather than deleted, since this may run inside its finished().
-    if (slide)
-        slide->stop();
-    slide = new QVariantAnimation(q);
-    slideShows = showing;
-    // Where frames would not show, the popup takes its last one at the next animation tick; a
-    // duration of 0 would end the slide inside start(), with the caller still at work.
-    slide->setDuration(PopupPlatform::Instance()->ShowsSlides() ? SlideDuration : 1);
-    slide->setStartValue(geometries.first);
-    slide->setEndValue(geometries.second);
-    QObject::connect(slide, &QVariantAnimation::valueChanged, q,
-        [this](const QVariant& frame) { ShowFrame(frame.toRect()); });
-    if (onFinished)
-        QObject::connect(slide, &QAbstractAnimation::finished, q, onFinished);
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
-    // A variant animation reports no value at its start: the first frame is set here, as a
-    // property animation would.
-    ShowFrame(geometries.first);
-}
-
-void NotificationPopupPrivate::RetargetSlide()
-{
-    const QPair<QRect, QRect> geometries = PopupGeometries(slideShows);
-    const qreal progress = qreal(slide->currentTime()) / slide->duration();
-    if (progress <= 0) {
-        slide->setStartValue(geometries.first);
-        slide->setEndValue(geometries.second);
-        ShowFrame(geometries.first);
-        return;
-    }
-    // From the frame it shows now to the new end, in the time it has left.
-    slide->setKeyValues({ { 0, slide->startValue() }, { progress, slide->currentValue() },
-        { 1, geometries.second } });
-}
-
-void NotificationPopupPrivate::ShowFrame(const QRect& frame)
-{
-    // Every frame goes through the platform, which knows how a window is placed there, and
-    // stays inside the popup's place (today's, also for a slide that moved on to a new one)
-    // where the platform cannot show it as thin as it is.
-    PopupPlatform* platform = PopupPlatform::Instance();
-    platform->SetGeometry(q, ShowableFrame(frame, Place(), platform->SmallestExtent()));
 }
 
 NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     : QFrame(nullptr, Qt::ToolTip | Qt::WindowStaysOnTopHint)
     , d(std::make_unique<NotificationPopupPrivate>(this))
 {
-    d->ui.setupUi(this);
+    Ui::NotificationPopup().setupUi(this);
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_Hover, true);
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_QuitOnClose, false);
     installEventFilter(this);
-    connect(&d->timer, &QTimer::timeout, [this] { SmoothHide(); });
+    connect(&d->countdown, &QTimer::timeout, [this] { SmoothHide(); });
     // A popup on the screen follows a compositing manager that starts or stops under it.
     connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, [this] {
         if (isVisible())
@@ -489,7 +322,7 @@ NotificationPopup::~NotificationPopup()
 void NotificationPopup::SetAutoHideTimeout(int timeout)
 {
     d->autoHideTimeout = timeout;
-    if (d->timer.isActive())
+    if (d->countdown.isActive())
         d->StartCountdown();
 }
 
@@ -510,7 +343,7 @@ void NotificationPopup::SmoothShow()
     d->StartCountdown();
     if (!PopupStack::Place(d.get()))
         return;
-    d->StartAnimation(true, {});
+    d->StartSlide(PopupSlide::Direction::In);
     // Before a native window is made: Qt writes the title then, and not again.
     setWindowTitle(AccessibleNotification::WindowTitle(d->widget));
     d->FollowCompositing();
@@ -521,13 +354,13 @@ void NotificationPopup::SmoothShow()
 
 void NotificationPopup::SmoothHide()
 {
-    d->timer.stop();
+    d->countdown.stop();
     if (!d->widget)
         return;
     // From where the window is: its place, brought up to date.
     if (!PopupStack::Refresh(d.get()))
         return;
-    d->StartAnimation(false, [this] { d->FinishSlideOut(); });
+    d->StartSlide(PopupSlide::Direction::Out);
 }
 
 bool NotificationPopup::event(QEvent* event)
@@ -547,7 +380,7 @@ bool NotificationPopup::eventFilter(QObject* watched, QEvent* event)
     if (watched == this) {
         switch (event->type()) {
         case QEvent::HoverEnter:
-            d->timer.stop();
+            d->countdown.stop();
             return QFrame::eventFilter(watched, event);
         case QEvent::HoverLeave:
             d->StartCountdown();
@@ -586,7 +419,7 @@ void NotificationPopup::hideEvent(QHideEvent* event)
         return;
     }
     const bool reportLater = d->WindowHidden();
-    d->timer.stop();
+    d->countdown.stop();
     QFrame::hideEvent(event);
     if (reportLater)
         QMetaObject::invokeMethod(

@@ -138,6 +138,32 @@ bool PopupPlatform::ShowsSlides() const
     return true;
 }
 
+namespace {
+
+// QWidget::destroy() is protected, and is the one way to take its native window from a widget
+// that lives on.
+class NativeWindow : public QWidget
+{
+public:
+    static void Destroy(QWidget* window) { (window->*&NativeWindow::destroy)(true, true); }
+};
+
+} // namespace
+
+bool PopupPlatform::FitsCompositing(const QWidget* window) const
+{
+    return window->testAttribute(Qt::WA_WState_Created)
+        && window->testAttribute(Qt::WA_TranslucentBackground) == BlendsTranslucentWindows();
+}
+
+void PopupPlatform::RemakeWindow(QWidget* window)
+{
+    if (window->testAttribute(Qt::WA_WState_Created))
+        NativeWindow::Destroy(window);
+    ApplyCompositingMode(window);
+    PrepareWindow(window);
+}
+
 void PopupPlatform::ApplyCompositingMode(QWidget* window) const
 {
     const bool translucent = BlendsTranslucentWindows();

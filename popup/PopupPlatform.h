@@ -83,8 +83,18 @@ public:
      */
     virtual bool ShowsSlides() const;
 
-    /** Makes @p window translucent where BlendsTranslucentWindows(), opaque otherwise. */
-    void ApplyCompositingMode(QWidget* window) const;
+    /**
+     * Whether @p window has a native window made for the compositing now: Qt picks a window's
+     * visual once, when it makes the native window.
+     */
+    bool FitsCompositing(const QWidget* window) const;
+
+    /**
+     * Gives the hidden @p window a native window that fits the compositing now: the old one
+     * destroyed, the window made translucent where BlendsTranslucentWindows() and opaque
+     * otherwise, and prepared (PrepareWindow()).
+     */
+    void RemakeWindow(QWidget* window);
 
 Q_SIGNALS:
     /** BlendsTranslucentWindows() may answer differently now. */
@@ -94,6 +104,7 @@ Q_SIGNALS:
 
 private:
     void WatchPrimaryScreen();
+    void ApplyCompositingMode(QWidget* window) const;
 };
 
 } // namespace Tarkel::Nuvalet

@@ -94,6 +94,7 @@ bool PopupStack::Place(Member* popup)
     const QSize size = popup->FullSize();
     popup->offset = StackOffset(areas, size, taken);
     popup->place = StackedRectangle(areas, size, popup->offset);
+    popup->edge = DetectTaskbarEdge(areas);
     popup->order = ++lastOrder;
     return true;
 }
@@ -102,8 +103,9 @@ bool PopupStack::Refresh(Member* popup)
 {
     if (popup->IsOnScreen())
         return RestoreAround(popup);
-    popup->place
-        = StackedRectangle(PopupPlatform::Instance()->Areas(), popup->FullSize(), popup->offset);
+    const ScreenAreas areas = PopupPlatform::Instance()->Areas();
+    popup->place = StackedRectangle(areas, popup->FullSize(), popup->offset);
+    popup->edge = DetectTaskbarEdge(areas);
     return true;
 }
 
@@ -127,51 +129,28 @@ void PopupStack::Restore()
         return std::tie(a->offset, a->order) < std::tie(b->offset, b->order);
     });
 
-    // Nearest the corner first, each keeps its offset while the rectangle there, at its size
-    // today, is free of those kept before it; the others then take the first free places.
-    // Two popups that nothing moved are left as they are: one shown over another when the
-    // column was full stays there.
-    struct Kept
-    {
-        QRect place;
-        bool changed;
-    };
     const ScreenAreas areas = PopupPlatform::Instance()->Areas();
-    QVector<Kept> kept;
-    QVector<Member*> moving;
-    QVector<QPair<Member*, QRect>> places;
-    for (Member* member : std::as_const(members)) {
-        const QRect wanted = StackedRectangle(areas, member->FullSize(), member->offset);
-        const bool changed = wanted != member->place;
-        QVector<QRect> clear;
-        for (const Kept& other : std::as_const(kept)) {
-            if (changed || other.changed)
-                clear.append(other.place);
-        }
-        if (IsFreePlace(areas, wanted, clear) || (!changed && clear.isEmpty())) {
-            kept.append({ wanted, changed });
-            places.append({ member, wanted });
-        } else {
-            moving.append(member);
-        }
-    }
-    QVector<QRect> taken;
-    for (const Kept& other : std::as_const(kept))
-        taken.append(other.place);
-    for (Member* member : std::as_const(moving)) {
-        const QSize size = member->FullSize();
-        member->offset = StackOffset(areas, size, taken);
-        taken.append(StackedRectangle(areas, size, member->offset));
-        places.append({ member, taken.constLast() });
-    }
+    QVector<StackedPopup> stacked;
+    for (const Member* member : std::as_const(members))
+        stacked.append({ member->FullSize(), member->offset, member->place });
+    const QVector<RestoredPlace> restored = RestoreStack(areas, stacked);
+    const TaskbarEdge edge = DetectTaskbarEdge(areas);
 
     // Every place is settled before any window moves: moving one runs its content's event
-    // handlers, host code that may delete popups.
+    // handlers, host code that may delete popups. Those that kept their offsets move first.
     QVector<QPair<Member*, QPointer<QWidget>>> moved;
-    for (const auto& [member, place] : std::as_const(places)) {
-        if (member->place != place) {
-            member->place = place;
-            moved.append({ member, member->Window() });
+    for (const bool kept : { true, false }) {
+        for (int i = 0; i < members.size(); ++i) {
+            Member* member = members.at(i);
+            const RestoredPlace& place = restored.at(i);
+            if (place.kept != kept)
+                continue;
+            member->offset = place.offset;
+            member->edge = edge;
+            if (member->place != place.place) {
+                member->place = place.place;
+                moved.append({ member, member->Window() });
+            }
         }
     }
     for (const auto& [member, window] : std::as_const(moved)) {

@@ -3,6 +3,8 @@
 #ifndef NUVALET_POPUPSTACK_H
 #define NUVALET_POPUPSTACK_H
 
+#include "ScreenPlacement.h"
+
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
@@ -53,6 +55,10 @@ public:
 
         /** The rectangle the window takes at rest; valid while it is on the screen. */
         QRect Place() const { return place; }
+        /** The taskbar side, read from the same areas as the place. */
+        TaskbarEdge Edge() const { return edge; }
+        /** The rectangle its slides start or end with: the place collapsed on the taskbar side. */
+        QRect Collapsed() const { return CollapsedRectangle(place, edge); }
 
     protected:
         Member();
@@ -65,6 +71,7 @@ public:
         int offset = 0; // from the corner, along the column
         quint64 order = 0; // when the offset was chosen
         QRect place;
+        TaskbarEdge edge = TaskbarEdge::Bottom;
     };
 
     /**

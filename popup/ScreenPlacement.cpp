@@ -119,6 +119,43 @@ int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect
     return 0;
 }
 
+QVector<RestoredPlace> RestoreStack(const ScreenAreas& areas, const QVector<StackedPopup>& popups)
+{
+    struct Kept
+    {
+        QRect place;
+        bool changed;
+    };
+    QVector<Kept> kept;
+    QVector<RestoredPlace> restored;
+    for (const StackedPopup& popup : popups) {
+        const QRect wanted = StackedRectangle(areas, popup.size, popup.offset);
+        const bool changed = wanted != popup.place;
+        QVector<QRect> clear;
+        for (const Kept& other : std::as_const(kept)) {
+            if (changed || other.changed)
+                clear.append(other.place);
+        }
+        const bool keeps = IsFreePlace(areas, wanted, clear) || (!changed && clear.isEmpty());
+        if (keeps)
+            kept.append({ wanted, changed });
+        restored.append({ popup.offset, wanted, keeps });
+    }
+    QVector<QRect> taken;
+    for (const Kept& other : std::as_const(kept))
+        taken.append(other.place);
+    for (int i = 0; i < popups.size(); ++i) {
+        RestoredPlace& place = restored[i];
+        if (place.kept)
+            continue;
+        const QSize size = popups.at(i).size;
+        place.offset = StackOffset(areas, size, taken);
+        place.place = StackedRectangle(areas, size, place.offset);
+        taken.append(place.place);
+    }
+    return restored;
+}
+
 ScreenAreas BottomCornerAreas(const QRect& area)
 {
     return { area, area.adjusted(0, 0, 0, 1) };

@@ -74,6 +74,33 @@ bool IsFreePlace(const ScreenAreas& areas, const QRect& place, const QVector<QRe
  */
 int StackOffset(const ScreenAreas& areas, const QSize& size, const QVector<QRect>& taken);
 
+/** A popup of the stack: its size today, the offset it stacks at and the place it holds. */
+struct StackedPopup
+{
+    QSize size;
+    int offset = 0;
+    QRect place;
+};
+
+/** Where a popup of the stack goes when the stack is restored. */
+struct RestoredPlace
+{
+    int offset = 0;
+    QRect place;
+    /** False when its own offset was taken and it moved to the first free place. */
+    bool kept = true;
+};
+
+/**
+ * The places of @p popups, nearest the corner first, brought up to date with @p areas and
+ * their sizes today with the fewest moves, one for each popup in the same order. Each keeps its
+ * offset while the rectangle there, at its size today, is free of those kept before it; the
+ * others then take the first free places (StackOffset()) in that order. Two popups that
+ * nothing moved are left as they are: one shown over another when the column was full stays
+ * there.
+ */
+QVector<RestoredPlace> RestoreStack(const ScreenAreas& areas, const QVector<StackedPopup>& popups);
+
 /**
  * Areas of @p area with the taskbar corner fixed at the bottom right, for a window system that
  * tells no taskbar side: the reservation they report lies below @p area, so that popups stack

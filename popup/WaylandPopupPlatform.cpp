@@ -25,15 +25,6 @@ void RemoveGlobal(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) 
 
 const wl_registry_listener RegistryListener = { AnnounceGlobal, RemoveGlobal };
 
-// Made a layer surface by PrepareWindow(); asking LayerShellQt::Window::get() of another window
-// would make it one.
-LayerShellQt::Window* LayerWindow(const QWidget* window)
-{
-    const QWindow* handle = window->windowHandle();
-    return handle ? handle->findChild<LayerShellQt::Window*>(QString(), Qt::FindDirectChildrenOnly)
-                  : nullptr;
-}
-
 } // namespace
 
 bool WaylandPopupPlatform::CompositorHasLayerShell()
@@ -69,6 +60,12 @@ void WaylandPopupPlatform::PrepareWindow(QWidget* window)
     // once it is first shown.
     window->winId();
     LayerShellQt::Window* layer = LayerShellQt::Window::get(window->windowHandle());
+    // Kept while it lives: it goes with the native window, which a new one may replace.
+    layers.insert(window, layer);
+    connect(layer, &QObject::destroyed, this, [this, window, layer] {
+        if (layers.value(window) == layer)
+            layers.remove(window);
+    });
     // The namespace by which compositors' rules tell notifications from panels and docks.
     layer->setScope(QStringLiteral("notifications"));
     layer->setLayer(LayerShellQt::Window::LayerTop);
@@ -92,7 +89,9 @@ void WaylandPopupPlatform::SetGeometry(QWidget* window, const QRect& geometry) c
 {
     // Qt keeps the rectangle, from which PrepareWindow() takes the first margins.
     window->setGeometry(geometry);
-    if (LayerShellQt::Window* layer = LayerWindow(window))
+    // Only a window made a layer surface by PrepareWindow(): asking LayerShellQt::Window::get()
+    // of another would make it one.
+    if (LayerShellQt::Window* layer = layers.value(window))
         layer->setMargins(CornerMargins(Areas(), geometry));
 }
 

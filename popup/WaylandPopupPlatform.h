@@ -5,6 +5,12 @@
 
 #include "PopupPlatform.h"
 
+#include <QHash>
+
+namespace LayerShellQt {
+class Window;
+}
+
 namespace Tarkel::Nuvalet {
 
 /**
@@ -28,6 +34,10 @@ public:
     ScreenAreas Areas() const override;
     /** Only the size and the margins reach the compositor: a position means nothing there. */
     void SetGeometry(QWidget* window, const QRect& geometry) const override;
+
+private:
+    // The layer surface of each window that PrepareWindow() made one.
+    QHash<const QWidget*, LayerShellQt::Window*> layers;
 };
 
 } // namespace Tarkel::Nuvalet

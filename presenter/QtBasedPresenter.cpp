@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "QtBasedPresenter.h"
 
-#include "../popup/NotificationPopupDisposal.h"
+#include "../popup/NotificationPopup_p.h"
 #include "../widgets/ContentAction.h"
 #include "../widgets/FlexibleNotificationWidget.h"
 #include "../widgets/NotificationWidget.h"
@@ -28,7 +28,7 @@ struct PopupDisposer
     void operator()(NotificationPopup* popup) const
     {
         if (ContentAction::IsRunning(content))
-            HideAndDeleteLater(popup);
+            NotificationPopupPrivate::Get(popup)->HideAndDeleteLater();
         else
             delete popup;
     }
@@ -76,7 +76,7 @@ void QtBasedPresenter::Show(std::shared_ptr<INotification> notification)
     const auto previousNotification = std::exchange(d->notification, std::move(notification));
     // Off the screen first, so that the new popup may take its place.
     if (previous)
-        TakeOffScreen(previous.get());
+        NotificationPopupPrivate::Get(previous.get())->TakeOffScreen();
     popup->SmoothShow();
     // Last, with nothing left to do: previousNotification, then previous go.
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "NotificationPopup_p.h"
 #include "PopupConstants.h"
 #include "PopupLookup.h"
 #include "PopupTestFixture.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -20,8 +22,9 @@
 #include <functional>
 
 using PopupConstants::SlideDuration;
-using PopupLookup::RunningSlides;
 using Tarkel::Nuvalet::NotificationPopup;
+using Tarkel::Nuvalet::NotificationPopupPrivate;
+using Tarkel::Nuvalet::PopupSlide;
 using Reasons = PopupUnderTest::Reasons;
 
 Q_DECLARE_METATYPE(NotificationPopup::CloseReason)
@@ -30,11 +33,19 @@ namespace {
 
 const QSize ContentMinimum(200, 100);
 
-// A slide-out ends in the collapsed rectangle, which has no area.
-bool IsSlidingOut(const QWidget* window)
+const PopupSlide& Slide(const PopupUnderTest& t)
 {
-    const auto slides = RunningSlides(window);
-    return slides.size() == 1 && slides.first()->endValue().toRect().isEmpty();
+    return NotificationPopupPrivate::Get(t.popup.get())->slide;
+}
+
+bool IsSlidingOut(const PopupUnderTest& t)
+{
+    return Slide(t).IsRunning() && Slide(t).SlideDirection() == PopupSlide::Direction::Out;
+}
+
+const QTimer& Countdown(const PopupUnderTest& t)
+{
+    return NotificationPopupPrivate::Get(t.popup.get())->countdown;
 }
 
 class PopupTranslator : public QTranslator
@@ -103,7 +114,8 @@ private Q_SLOTS:
     void contentIsAccessibleThroughPopup();
 
 private:
-    PopupTestFixture fixture;
+    // Stepping the slides lets no real time pass: only the test's own waits run the countdowns.
+    PopupTestFixture fixture { TestAnimationDriver::Events::PostedOnly };
 };
 
 void NotificationPopupTest::init()
@@ -129,6 +141,10 @@ void NotificationPopupTest::form()
     QCOMPARE(window->metaObject()->className(), PopupLookup::PopupClass);
     QVERIFY(window->inherits(PopupLookup::PopupClass));
     QCOMPARE(content->window(), window);
+    // The internals are found from the window, and from no other widget.
+    QCOMPARE(NotificationPopupPrivate::Get(window), NotificationPopupPrivate::Get(&popup));
+    QVERIFY(!NotificationPopupPrivate::Get(content));
+    QVERIFY(!NotificationPopupPrivate::Get(static_cast<QWidget*>(nullptr)));
     QCOMPARE(content->windowType(), Qt::Widget);
     QCOMPARE(content->windowModality(), Qt::NonModal);
 
@@ -203,7 +219,9 @@ void NotificationPopupTest::closeReason_data()
     }) << Reasons() << NotificationPopup::ClosedAutomatically;
     // The countdown runs out meanwhile.
     QTest::newRow("auto-hide timeout")
-        << 100 << Trigger([](PopupUnderTest&, TestAnimationDriver&) { QTest::qWait(200); })
+        << 100 << Trigger([](PopupUnderTest& t, TestAnimationDriver&) {
+               QVERIFY(QTest::qWaitFor([&t] { return IsSlidingOut(t); }, 5000));
+           })
         << Reasons() << NotificationPopup::ClosedAutomatically;
     QTest::newRow("SmoothShow after the content closed, then SmoothHide")
         << 0 << Trigger([](PopupUnderTest& t, TestAnimationDriver& driver) {
@@ -230,7 +248,7 @@ void NotificationPopupTest::closeReason()
     QVERIFY(t.window->isVisible());
 
     trigger(t, fixture.driver);
-    QVERIFY(IsSlidingOut(t.window));
+    QVERIFY(IsSlidingOut(t));
     fixture.driver.Step(SlideDuration / 2);
     QVERIFY(t.window->isVisible());
     QVERIFY(t.content->isVisible());
@@ -356,7 +374,7 @@ void NotificationPopupTest::newSlideOutStartsFromFullRectangle()
     else
         t.popup->SmoothHide();
     QCOMPARE(t.window->geometry().size(), ContentMinimum);
-    QVERIFY(IsSlidingOut(t.window));
+    QVERIFY(IsSlidingOut(t));
 
     fixture.driver.Step(SlideDuration - 100);
     QVERIFY(t.window->isVisible());
@@ -381,8 +399,8 @@ void NotificationPopupTest::smoothShowDuringSlideOutCancelsIt()
 
     t.popup->SmoothShow();
     QVERIFY(t.window->geometry().isEmpty());
-    QCOMPARE(RunningSlides(t.window).size(), 1);
-    QVERIFY(!IsSlidingOut(t.window));
+    QVERIFY(Slide(t).IsRunning());
+    QVERIFY(!IsSlidingOut(t));
 
     fixture.driver.Step(2 * SlideDuration);
     QVERIFY(t.window->isVisible());
@@ -398,23 +416,24 @@ void NotificationPopupTest::smoothShowDuringSlideOutCancelsIt()
 void NotificationPopupTest::smoothShowOnVisiblePopupRestarts()
 {
     PopupUnderTest t(ContentMinimum);
-    t.popup->SetAutoHideTimeout(200);
+    t.popup->SetAutoHideTimeout(1000);
     t.popup->SmoothShow();
     fixture.driver.Step(SlideDuration);
     const QRect full = t.window->geometry();
-    QTest::qWait(120);
+    // The first countdown has 750 ms left at most (a coarse timer may be 5 % late).
+    QTest::qWait(300);
 
     t.content->move(7, 7);
     t.popup->SmoothShow();
     QCOMPARE(t.content->pos(), QPoint(0, 0));
     QVERIFY(t.window->geometry().isEmpty());
+    QVERIFY(Countdown(t).isActive());
+    QVERIFY2(Countdown(t).remainingTime() > 750,
+        qPrintable(QString::number(Countdown(t).remainingTime())));
     fixture.driver.Step(SlideDuration);
     QCOMPARE(t.window->geometry(), full);
 
-    // The first countdown would have ended by now.
-    QTest::qWait(120);
-    QVERIFY(RunningSlides(t.window).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t), 5000);
     fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -435,11 +454,13 @@ void NotificationPopupTest::countdownStartsAtSmoothShow()
     t.popup->SetAutoHideTimeout(100);
     QTest::qWait(150);
     QVERIFY(!t.window->isVisible());
-    QVERIFY(RunningSlides(t.window).isEmpty());
+    QVERIFY(!Countdown(t).isActive());
+    QVERIFY(!Slide(t).IsRunning());
 
     // The slide-in is not stepped: the countdown runs alongside it.
     t.popup->SmoothShow();
-    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
+    QVERIFY(Countdown(t).isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t), 5000);
     fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
@@ -452,14 +473,16 @@ void NotificationPopupTest::smoothHideStopsCountdown()
     t.popup->SmoothShow();
     fixture.driver.Step(SlideDuration);
     t.popup->SmoothHide();
+    QVERIFY(!Countdown(t).isActive());
     fixture.driver.Step(SlideDuration / 2);
     const QRect halfway = t.window->geometry();
-    const QPointer<QVariantAnimation> slideOut = RunningSlides(t.window).value(0);
-    QVERIFY(slideOut);
+    const int halfwayTime = Slide(t).Animation()->currentTime();
+    QVERIFY(IsSlidingOut(t));
 
     // An expiry now would start the slide-out again from the full rectangle.
     QTest::qWait(250);
-    QCOMPARE(RunningSlides(t.window), QList<QVariantAnimation*> { slideOut.data() });
+    QVERIFY(IsSlidingOut(t));
+    QCOMPARE(Slide(t).Animation()->currentTime(), halfwayTime);
     QCOMPARE(t.window->geometry(), halfway);
     fixture.driver.Step(SlideDuration / 2);
     QVERIFY(!t.window->isVisible());
@@ -470,34 +493,33 @@ void NotificationPopupTest::timeoutChangedWhileCounting_data()
 {
     QTest::addColumn<int>("initial");
     QTest::addColumn<int>("changed");
-    QTest::addColumn<int>("quietFor");
-    QTest::addColumn<int>("slidesOutWithin");
+    QTest::addColumn<bool>("restarts");
 
-    QTest::newRow("longer timeout restarts the countdown") << 100 << 300 << 180 << 1000;
-    QTest::newRow("shorter timeout restarts the countdown") << 1000 << 100 << 0 << 300;
-    QTest::newRow("0 leaves the countdown running") << 200 << 0 << 60 << 1000;
-    QTest::newRow("negative leaves the countdown running") << 200 << -1 << 60 << 1000;
+    QTest::newRow("longer timeout restarts the countdown") << 100 << 400 << true;
+    QTest::newRow("shorter timeout restarts the countdown") << 1000 << 100 << true;
+    QTest::newRow("0 leaves the countdown running") << 200 << 0 << false;
+    QTest::newRow("negative leaves the countdown running") << 200 << -1 << false;
 }
 
 void NotificationPopupTest::timeoutChangedWhileCounting()
 {
     QFETCH(int, initial);
     QFETCH(int, changed);
-    QFETCH(int, quietFor);
-    QFETCH(int, slidesOutWithin);
+    QFETCH(bool, restarts);
 
     PopupUnderTest t(ContentMinimum);
     t.popup->SetAutoHideTimeout(initial);
     t.popup->SmoothShow();
     fixture.driver.Step(SlideDuration);
-    QTest::qWait(50);
 
     t.popup->SetAutoHideTimeout(changed);
-    if (quietFor > 0) {
-        QTest::qWait(quietFor);
-        QVERIFY(RunningSlides(t.window).isEmpty());
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), slidesOutWithin);
+    QVERIFY(Countdown(t).isActive());
+    QCOMPARE(Countdown(t).interval(), restarts ? changed : initial);
+    // Counting from the full new value: nearer to it than to the old one.
+    const int left = Countdown(t).remainingTime();
+    if (restarts)
+        QVERIFY2(qAbs(left - changed) < qAbs(left - initial), qPrintable(QString::number(left)));
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t), 5000);
     fixture.driver.Step(SlideDuration);
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
 }
@@ -521,9 +543,10 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
     QTest::mouseMove(t.window);
     PopupTestFixture::MovePointerAway();
 
+    QVERIFY(!Countdown(t).isActive());
     QTest::qWait(300);
     QVERIFY(t.window->isVisible());
-    QVERIFY(RunningSlides(t.window).isEmpty());
+    QVERIFY(!Slide(t).IsRunning());
     QVERIFY(t.reasons.isEmpty());
 
     t.popup->SmoothHide();
@@ -534,20 +557,25 @@ void NotificationPopupTest::zeroOrNegativeTimeoutNeverHides()
 void NotificationPopupTest::hoverPausesCountdown()
 {
     PopupUnderTest t(ContentMinimum);
-    t.popup->SetAutoHideTimeout(300);
+    t.popup->SetAutoHideTimeout(2000);
     t.popup->SmoothShow();
     fixture.driver.Step(SlideDuration);
-    QTest::qWait(150);
+    // The countdown has 1300 ms left at most (a coarse timer may be 5 % late).
+    QTest::qWait(800);
 
     QTest::mouseMove(t.window);
-    QTest::qWait(300);
-    QVERIFY(RunningSlides(t.window).isEmpty());
+    QTRY_VERIFY(!Countdown(t).isActive());
+    QTest::qWait(100);
+    QVERIFY(!Countdown(t).isActive());
+    QVERIFY(!Slide(t).IsRunning());
 
     // Leaving counts the full timeout again, not what was left of it.
     PopupTestFixture::MovePointerAway();
-    QTest::qWait(200);
-    QVERIFY(RunningSlides(t.window).isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t.window), 1000);
+    QTRY_VERIFY(Countdown(t).isActive());
+    QVERIFY2(Countdown(t).remainingTime() > 1500,
+        qPrintable(QString::number(Countdown(t).remainingTime())));
+    QVERIFY(!Slide(t).IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(IsSlidingOut(t), 5000);
     fixture.driver.Step(SlideDuration);
     QVERIFY(!t.window->isVisible());
     QCOMPARE(t.reasons, Reasons { NotificationPopup::ClosedAutomatically });
@@ -582,8 +610,9 @@ void NotificationPopupTest::destruction()
         t.popup->SmoothHide();
         fixture.driver.Step(SlideDuration / 2);
     }
-    QPointer<QVariantAnimation> slide = RunningSlides(t.window).value(0);
-    QCOMPARE(slide.isNull(), state == State::Hidden || state == State::Shown);
+    QCOMPARE(Slide(t).IsRunning(), state == State::SlidingIn || state == State::SlidingOut);
+    QCOMPARE(Countdown(t).isActive(), state != State::Hidden && state != State::SlidingOut);
+    const QPointer<QVariantAnimation> slide = Slide(t).Animation();
 
     t.popup.reset();
     QVERIFY(t.window.isNull());

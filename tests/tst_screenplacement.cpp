@@ -18,8 +18,11 @@ using Tarkel::Nuvalet::CornerPosition;
 using Tarkel::Nuvalet::DetectTaskbarEdge;
 using Tarkel::Nuvalet::FullRectangle;
 using Tarkel::Nuvalet::IsFreePlace;
+using Tarkel::Nuvalet::RestoredPlace;
+using Tarkel::Nuvalet::RestoreStack;
 using Tarkel::Nuvalet::ScreenAreas;
 using Tarkel::Nuvalet::ShowableFrame;
+using Tarkel::Nuvalet::StackedPopup;
 using Tarkel::Nuvalet::StackedRectangle;
 using Tarkel::Nuvalet::StackOffset;
 using Tarkel::Nuvalet::TaskbarEdge;
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void stackFillsGaps_data();
     void stackFillsGaps();
     void fullColumnFallsBackToTheCorner();
+    void restoreStack_data();
+    void restoreStack();
     void bottomCorner();
     void cornerMargins_data();
     void cornerMargins();
@@ -256,6 +261,84 @@ void ScreenPlacementTest::fullColumnFallsBackToTheCorner()
     QCOMPARE(places.at(5), QRect(1559, 79, 350, 150));
     // A popup taller than the whole area has nowhere else to go either.
     QCOMPARE(StackOffset(areas, QSize(350, 1100), {}), 0);
+}
+
+void ScreenPlacementTest::restoreStack_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QVector<QSize>>("sizes");
+    QTest::addColumn<QVector<int>>("offsets");
+    QTest::addColumn<QVector<QRect>>("places");
+    QTest::addColumn<QVector<int>>("restoredOffsets");
+    QTest::addColumn<QVector<QRect>>("restoredPlaces");
+    QTest::addColumn<QVector<bool>>("kept");
+
+    // Three popups of 350x150 at offsets 0, 160 and 320 over a taskbar at the bottom.
+    const QVector<int> threeOffsets { 0, 160, 320 };
+    const QVector<QRect> three { { 1559, 879, 350, 150 }, { 1559, 719, 350, 150 },
+        { 1559, 559, 350, 150 } };
+    QTest::newRow("nothing changed")
+        << BottomTaskbar << QVector<QSize>(3, Popup) << threeOffsets << three << threeOffsets
+        << three << QVector<bool> { true, true, true };
+    // The lowest grows 50 upwards into the second, which takes the first free place above
+    // the third; the third keeps its own.
+    QTest::newRow("lowest grows") << BottomTaskbar << QVector<QSize> { { 350, 200 }, Popup, Popup }
+                                  << threeOffsets << three << QVector<int> { 0, 480, 320 }
+                                  << QVector<QRect> { { 1559, 829, 350, 200 },
+                                         { 1559, 399, 350, 150 }, three.at(2) }
+                                  << QVector<bool> { true, false, true };
+    // A popup that shrinks leaves a gap: the others are not pushed together.
+    QTest::newRow("middle shrinks")
+        << BottomTaskbar << QVector<QSize> { Popup, { 350, 100 }, Popup } << threeOffsets << three
+        << threeOffsets << QVector<QRect> { three.at(0), { 1559, 769, 350, 100 }, three.at(2) }
+        << QVector<bool> { true, true, true };
+    // Each keeps its offset, now downwards from the top corner.
+    QTest::newRow("taskbar moved to the top")
+        << TopTaskbar << QVector<QSize>(2, Popup) << QVector<int> { 0, 160 } << three.mid(0, 2)
+        << QVector<int> { 0, 160 }
+        << QVector<QRect> { { 1559, 50, 350, 150 }, { 1559, 210, 350, 150 } }
+        << QVector<bool> { true, true };
+    // One shown over another when the column was full stays there while nothing moves it...
+    QTest::newRow("one over another")
+        << BottomTaskbar << QVector<QSize>(2, Popup) << QVector<int> { 0, 0 }
+        << QVector<QRect>(2, three.at(0)) << QVector<int> { 0, 0 } << QVector<QRect>(2, three.at(0))
+        << QVector<bool> { true, true };
+    // ...and takes a free place once one of the two changes.
+    QTest::newRow("one over another, the upper grows")
+        << BottomTaskbar << QVector<QSize> { Popup, { 350, 160 } } << QVector<int> { 0, 0 }
+        << QVector<QRect>(2, three.at(0)) << QVector<int> { 0, 160 }
+        << QVector<QRect> { three.at(0), { 1559, 709, 350, 160 } } << QVector<bool> { true, false };
+    QTest::newRow("none") << BottomTaskbar << QVector<QSize>() << QVector<int>() << QVector<QRect>()
+                          << QVector<int>() << QVector<QRect>() << QVector<bool>();
+}
+
+// Whatever changed under the stack, it is restored with the fewest moves: nearest the corner
+// first, a popup keeps its offset while the place there is free.
+void ScreenPlacementTest::restoreStack()
+{
+    QFETCH(QRect, available);
+    QFETCH(QVector<QSize>, sizes);
+    QFETCH(QVector<int>, offsets);
+    QFETCH(QVector<QRect>, places);
+    QFETCH(QVector<int>, restoredOffsets);
+    QFETCH(QVector<QRect>, restoredPlaces);
+    QFETCH(QVector<bool>, kept);
+
+    QVector<StackedPopup> popups;
+    for (int i = 0; i < sizes.size(); ++i)
+        popups.append({ sizes.at(i), offsets.at(i), places.at(i) });
+    const QVector<RestoredPlace> restored = RestoreStack({ available, Screen }, popups);
+    QVector<int> gotOffsets;
+    QVector<QRect> gotPlaces;
+    QVector<bool> gotKept;
+    for (const RestoredPlace& place : restored) {
+        gotOffsets.append(place.offset);
+        gotPlaces.append(place.place);
+        gotKept.append(place.kept);
+    }
+    QCOMPARE(gotOffsets, restoredOffsets);
+    QCOMPARE(gotPlaces, restoredPlaces);
+    QCOMPARE(gotKept, kept);
 }
 
 // A window system that tells no taskbar side: popups stack upwards from the bottom-right corner

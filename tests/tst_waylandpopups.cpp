@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "FakeNotification.h"
+#include "NotificationPopup_p.h"
 #include "PopupLookup.h"
 #include "PopupPlatform.h"
 #include "PopupUnderTest.h"
@@ -34,6 +35,7 @@
 using Tarkel::Nuvalet::BottomCornerAreas;
 using Tarkel::Nuvalet::FullRectangle;
 using Tarkel::Nuvalet::IPresenter;
+using Tarkel::Nuvalet::NotificationPopupPrivate;
 using Tarkel::Nuvalet::PopupMargin;
 using Tarkel::Nuvalet::PopupPlatform;
 using Tarkel::Nuvalet::TransientPopupPlatform;
@@ -45,6 +47,11 @@ const QColor HostColor(0xe0, 0xe0, 0xa0);
 const QColor ContentColor(0x20, 0xc0, 0x40);
 const QString FlexibleName = QStringLiteral("flexibleContent");
 constexpr QSize ContentSize(320, 90);
+
+bool IsSliding(QWidget* window)
+{
+    return NotificationPopupPrivate::Get(window)->slide.IsRunning();
+}
 
 QImage GrabScreen()
 {
@@ -335,7 +342,7 @@ QRect tst_WaylandPopups::PopupArea() const
 
 QRect tst_WaylandPopups::MeasurePopup(QWidget* window, const QImage& before)
 {
-    if (!QTest::qWaitFor([window] { return !PopupLookup::RunningSlide(window); }, 5000))
+    if (!QTest::qWaitFor([window] { return !IsSliding(window); }, 5000))
         return QRect();
     return ChangedRectangle(before, GrabSettledScreen(), PopupArea());
 }
@@ -382,8 +389,8 @@ void tst_WaylandPopups::slideHalfway()
         QSKIP("no slides with this Qt here");
     QWidget* window = ShowPopup(QStringLiteral("own"));
     QVERIFY(window);
-    QVariantAnimation* slide = PopupLookup::RunningSlide(window);
-    QVERIFY(slide);
+    QVERIFY(IsSliding(window));
+    const QVariantAnimation* slide = NotificationPopupPrivate::Get(window)->slide.Animation();
     QTRY_VERIFY(slide->currentTime() >= slide->duration() / 2);
     // Grabbed without returning to the event loop: the popup keeps the frame it has.
     const QRect halfway = ChangedRectangle(reference, GrabScreen(), PopupArea());
@@ -404,7 +411,7 @@ void tst_WaylandPopups::shownAgain()
 {
     QWidget* window = ShowPopup(QStringLiteral("own"));
     QVERIFY(window);
-    QTRY_VERIFY(!PopupLookup::RunningSlide(window));
+    QTRY_VERIFY(!IsSliding(window));
     own->popup->SmoothHide();
     QTRY_COMPARE(own->reasons.size(), 1);
     own->popup->SmoothShow();
@@ -417,7 +424,7 @@ void tst_WaylandPopups::keysReachHost()
     QVERIFY(ShowPopup(QStringLiteral("own")));
     QWidget* second = ShowPopup(QStringLiteral("standard"));
     QVERIFY(second);
-    QTRY_VERIFY(!PopupLookup::RunningSlide(second));
+    QTRY_VERIFY(!IsSliding(second));
     if (!hasKeyboard)
         QSKIP("no keyboard on the seat");
     // A keyboard appears on the seat with wtype, and the host binds it before the keys count.
@@ -433,7 +440,7 @@ void tst_WaylandPopups::hostStaysToplevel()
         QSKIP("sway's tree only");
     QWidget* window = ShowPopup(QStringLiteral("own"));
     QVERIFY(window);
-    QTRY_VERIFY(!PopupLookup::RunningSlide(window));
+    QTRY_VERIFY(!IsSliding(window));
     QByteArray tree;
     QVERIFY(RunTool(
         QStringLiteral("swaymsg"), { QStringLiteral("-t"), QStringLiteral("get_tree") }, &tree));
