@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -137,6 +138,10 @@ void tst_PopupPlatform::missingBackEndSaysSoOnce()
     QLoggingCategory::setFilterRules(rules);
     platformMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(RecordPlatformMessage);
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
     {
         MissingPopupPlatform platform(nullptr);
         // Every popup asks again: only the making says so.
@@ -150,8 +155,6 @@ void tst_PopupPlatform::missingBackEndSaysSoOnce()
             QVERIFY(popup->autoFillBackground());
         }
     }
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(platformMessages.size(), messages);
     if (messages > 0)
         QVERIFY2(platformMessages.first().contains(QGuiApplication::platformName()),
