@@ -3,7 +3,8 @@
 // Show: one notification replacing the previous one, until the new window is exposed.
 
 #include "BenchmarkNotification.h"
-#ifdef NUVALET_HAVE_X11
+#include "config-nuvalet.h"
+#if NUVALET_WITH_X11
 #include "Compositor.h"
 #endif
 #include "HandMadePopup.h"
@@ -195,9 +196,10 @@ void ShowCall_Floor(benchmark::State& state)
     WithFloor(state, [](auto& s, const auto& show) { ShowCallOnly(s, "ShowCall_Floor", show); });
 }
 
-#ifdef NUVALET_HAVE_X11
+#if NUVALET_WITH_X11
 // On a composited X server both windows are translucent and blended by xcompmgr, and the
-// library follows the compositing manager.
+// library follows the compositing manager. The test support starts xcompmgr where the X11 back
+// end is built.
 template <typename Measure>
 void Composited(benchmark::State& state, const Measure& measure)
 {
@@ -239,7 +241,7 @@ BENCHMARK(ShowSliding_Library)
 BENCHMARK(ShowSliding_Floor)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 BENCHMARK(ShowCall_Library)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
 BENCHMARK(ShowCall_Floor)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(0.1);
-#ifdef NUVALET_HAVE_X11
+#if NUVALET_WITH_X11
 BENCHMARK(ShowComposited_Library)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond)

@@ -2,12 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "PopupPlatform.h"
 
+#include "MissingPopupPlatform.h"
 #include "TransientPopupPlatform.h"
-#ifdef NUVALET_HAVE_LAYER_SHELL
+#include "WindowsPopupPlatform.h"
+#include "config-nuvalet.h"
+#if NUVALET_WITH_LAYER_SHELL
 #include "WaylandPopupPlatform.h"
 #endif
-#include "WindowsPopupPlatform.h"
-#ifdef NUVALET_HAVE_X11
+#if NUVALET_WITH_X11
 #include "X11PopupPlatform.h"
 #endif
 
@@ -22,17 +24,19 @@ namespace {
 
 PopupPlatform* CreatePlatform()
 {
-#ifdef NUVALET_HAVE_LAYER_SHELL
+#if NUVALET_WITH_LAYER_SHELL
     const std::function<bool()> hasLayerShell = &WaylandPopupPlatform::CompositorHasLayerShell;
 #else
     const std::function<bool()> hasLayerShell; // never asked
 #endif
-    switch (PopupPlatform::ChooseKind(QGuiApplication::platformName(), hasLayerShell)) {
-#ifdef NUVALET_HAVE_X11
+    // ChooseKind() names only the back ends built: the others have no case here.
+    switch (PopupPlatform::ChooseKind(
+        QGuiApplication::platformName(), PopupPlatform::BuiltBackEnds(), hasLayerShell)) {
+#if NUVALET_WITH_X11
     case PopupPlatform::Kind::X11:
         return new X11PopupPlatform(qApp);
 #endif
-#ifdef NUVALET_HAVE_LAYER_SHELL
+#if NUVALET_WITH_LAYER_SHELL
     case PopupPlatform::Kind::LayerShell:
         return new WaylandPopupPlatform(qApp);
 #endif
@@ -40,6 +44,8 @@ PopupPlatform* CreatePlatform()
         return new TransientPopupPlatform(qApp);
     case PopupPlatform::Kind::Windows:
         return new WindowsPopupPlatform(qApp);
+    case PopupPlatform::Kind::Missing:
+        return new MissingPopupPlatform(qApp);
     default:
         return new PopupPlatform(qApp);
     }
@@ -57,21 +63,24 @@ PopupPlatform* PopupPlatform::Instance()
     return instance;
 }
 
-PopupPlatform::Kind PopupPlatform::ChooseKind(
-    const QString& platformName, const std::function<bool()>& hasLayerShell)
+PopupPlatform::BackEnds PopupPlatform::BuiltBackEnds()
 {
-#ifdef NUVALET_HAVE_X11
+    BackEnds built;
+    built.setFlag(BackEnd::X11, NUVALET_WITH_X11);
+    built.setFlag(BackEnd::LayerShell, NUVALET_WITH_LAYER_SHELL);
+    return built;
+}
+
+PopupPlatform::Kind PopupPlatform::ChooseKind(
+    const QString& platformName, BackEnds built, const std::function<bool()>& hasLayerShell)
+{
     if (platformName == QLatin1String("xcb"))
-        return Kind::X11;
-#endif
-    // "wayland-egl" and the like are the same plugin.
+        return built.testFlag(BackEnd::X11) ? Kind::X11 : Kind::Missing;
+    // "wayland-egl" and the like are the same plugin. Without layer surfaces, popups of the
+    // host's window are the Wayland back end, always built: nothing is missing there.
     if (platformName.startsWith(QLatin1String("wayland"))) {
-#ifdef NUVALET_HAVE_LAYER_SHELL
-        if (hasLayerShell())
+        if (built.testFlag(BackEnd::LayerShell) && hasLayerShell())
             return Kind::LayerShell;
-#else
-        Q_UNUSED(hasLayerShell)
-#endif
         return Kind::TransientPopups;
     }
     if (platformName == QLatin1String("windows"))
@@ -107,10 +116,7 @@ void PopupPlatform::PrepareWindow(QWidget* /*window*/) { }
 
 bool PopupPlatform::BlendsTranslucentWindows() const
 {
-    // Every window system composites translucent windows but X11 without a compositing
-    // manager; a build without the X11 back end cannot ask, and an opaque popup is readable
-    // on every X11 desktop.
-    return QGuiApplication::platformName() != QLatin1String("xcb");
+    return true;
 }
 
 ScreenAreas PopupPlatform::Areas() const

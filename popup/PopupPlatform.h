@@ -38,16 +38,29 @@ public:
         LayerShell, // WaylandPopupPlatform
         TransientPopups, // TransientPopupPlatform
         Windows, // WindowsPopupPlatform
+        Missing, // MissingPopupPlatform: the platform's own back end was not built
     };
+
+    /** The back ends that need more than Qt, and so may be left out of a build. */
+    enum class BackEnd
+    {
+        X11 = 0x1,
+        LayerShell = 0x2,
+    };
+    Q_DECLARE_FLAGS(BackEnds, BackEnd)
 
     /** The process's platform; never null while a QGuiApplication exists. */
     static PopupPlatform* Instance();
 
+    /** The back ends this build of the library has. */
+    static BackEnds BuiltBackEnds();
+
     /**
-     * The back end for Qt's platform plugin @p platformName among those the library was built
-     * with; @p hasLayerShell asks the compositor, and only on Wayland.
+     * The back end for Qt's platform plugin @p platformName in a library built with @p built;
+     * @p hasLayerShell asks the compositor, and only on Wayland with the layer shell built.
      */
-    static Kind ChooseKind(const QString& platformName, const std::function<bool()>& hasLayerShell);
+    static Kind ChooseKind(
+        const QString& platformName, BackEnds built, const std::function<bool()>& hasLayerShell);
 
     /** What Qt alone tells; use Instance() instead, which picks the running platform's. */
     explicit PopupPlatform(QObject* parent);
@@ -61,7 +74,8 @@ public:
 
     /**
      * Whether the window system blends a translucent window with what lies behind it now.
-     * Cheap enough to be asked at every show.
+     * Cheap enough to be asked at every show. Qt does not tell; every window system it runs
+     * on does, apart from X11 without a compositing manager, which has a back end of its own.
      */
     virtual bool BlendsTranslucentWindows() const;
 
@@ -106,6 +120,8 @@ private:
     void WatchPrimaryScreen();
     void ApplyCompositingMode(QWidget* window) const;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(PopupPlatform::BackEnds)
 
 } // namespace Tarkel::Nuvalet
 

@@ -1,27 +1,42 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "MissingPopupPlatform.h"
 #include "PopupPlatform.h"
 #include "ScreenPlacement.h"
 #include "TransientPopupPlatform.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <memory>
 
-// What the platform seam decides on its own: which back end a platform plugin gets, and where
-// the fallback for compositors without layer surfaces attaches popups. tst_waylandpopups shows
-// in real compositors what comes of it.
+// What the platform seam decides on its own: which back end a platform plugin gets in each
+// build, and where the fallback for compositors without layer surfaces attaches popups.
+// tst_waylandpopups shows in real compositors what comes of it.
 
 using Tarkel::Nuvalet::BottomCornerAreas;
+using Tarkel::Nuvalet::MissingPopupPlatform;
 using Tarkel::Nuvalet::PopupPlatform;
 using Tarkel::Nuvalet::TransientPopupPlatform;
 
 Q_DECLARE_METATYPE(PopupPlatform::Kind)
+Q_DECLARE_METATYPE(PopupPlatform::BackEnds)
 
 namespace {
+
+QStringList platformMessages;
+
+// The platform's own category only: Qt's offscreen plugin has notes of its own.
+void RecordPlatformMessage(
+    QtMsgType /*type*/, const QMessageLogContext& context, const QString& message)
+{
+    if (qstrcmp(context.category, "nuvalet.platform") == 0)
+        platformMessages.append(message);
+}
 
 std::unique_ptr<QWidget> ShowHostWindow(const QRect& geometry)
 {
@@ -40,6 +55,8 @@ class tst_PopupPlatform : public QObject
 private Q_SLOTS:
     void chosenBackEnd_data();
     void chosenBackEnd();
+    void missingBackEndSaysSoOnce_data();
+    void missingBackEndSaysSoOnce();
     void anchorIsTheFocusedWindow();
     void popupsOnTheScreenKeepTheirAnchor();
     void windowlessHostHasNoAnchor();
@@ -48,44 +65,100 @@ private Q_SLOTS:
 void tst_PopupPlatform::chosenBackEnd_data()
 {
     QTest::addColumn<QString>("platformName");
+    QTest::addColumn<PopupPlatform::BackEnds>("built");
     QTest::addColumn<bool>("hasLayerShell");
     QTest::addColumn<PopupPlatform::Kind>("kind");
+    QTest::addColumn<int>("asked");
 
-#ifdef NUVALET_HAVE_X11
-    const PopupPlatform::Kind x11 = PopupPlatform::Kind::X11;
-#else
-    const PopupPlatform::Kind x11 = PopupPlatform::Kind::Qt;
-#endif
-#ifdef NUVALET_HAVE_LAYER_SHELL
-    const PopupPlatform::Kind layerShell = PopupPlatform::Kind::LayerShell;
-#else
-    const PopupPlatform::Kind layerShell = PopupPlatform::Kind::TransientPopups;
-#endif
-    QTest::newRow("xcb") << QStringLiteral("xcb") << false << x11;
-    QTest::newRow("wayland, layer shell") << QStringLiteral("wayland") << true << layerShell;
+    using BackEnd = PopupPlatform::BackEnd;
+    using Kind = PopupPlatform::Kind;
+    const PopupPlatform::BackEnds none;
+    const PopupPlatform::BackEnds all = BackEnd::X11 | BackEnd::LayerShell;
+    QTest::newRow("xcb, all built") << QStringLiteral("xcb") << all << true << Kind::X11 << 0;
+    QTest::newRow("xcb, X11 built")
+        << QStringLiteral("xcb") << PopupPlatform::BackEnds(BackEnd::X11) << false << Kind::X11
+        << 0;
+    QTest::newRow("xcb, only layer shell built")
+        << QStringLiteral("xcb") << PopupPlatform::BackEnds(BackEnd::LayerShell) << true
+        << Kind::Missing << 0;
+    QTest::newRow("xcb, none built")
+        << QStringLiteral("xcb") << none << false << Kind::Missing << 0;
+    QTest::newRow("wayland, layer shell")
+        << QStringLiteral("wayland") << all << true << Kind::LayerShell << 1;
     QTest::newRow("wayland-egl, layer shell")
-        << QStringLiteral("wayland-egl") << true << layerShell;
-    QTest::newRow("wayland, none")
-        << QStringLiteral("wayland") << false << PopupPlatform::Kind::TransientPopups;
-    QTest::newRow("offscreen") << QStringLiteral("offscreen") << false << PopupPlatform::Kind::Qt;
-    QTest::newRow("windows") << QStringLiteral("windows") << false << PopupPlatform::Kind::Windows;
-    QTest::newRow("cocoa") << QStringLiteral("cocoa") << false << PopupPlatform::Kind::Qt;
+        << QStringLiteral("wayland-egl") << all << true << Kind::LayerShell << 1;
+    QTest::newRow("wayland, compositor without")
+        << QStringLiteral("wayland") << all << false << Kind::TransientPopups << 1;
+    // The compositor is not asked: a build without layer-shell-qt has no way to.
+    QTest::newRow("wayland, layer shell not built")
+        << QStringLiteral("wayland") << PopupPlatform::BackEnds(BackEnd::X11) << true
+        << Kind::TransientPopups << 0;
+    QTest::newRow("wayland, none built")
+        << QStringLiteral("wayland") << none << false << Kind::TransientPopups << 0;
+    QTest::newRow("offscreen") << QStringLiteral("offscreen") << all << true << Kind::Qt << 0;
+    QTest::newRow("offscreen, none built")
+        << QStringLiteral("offscreen") << none << false << Kind::Qt << 0;
+    QTest::newRow("windows") << QStringLiteral("windows") << all << true << Kind::Windows << 0;
+    QTest::newRow("windows, none built")
+        << QStringLiteral("windows") << none << false << Kind::Windows << 0;
+    QTest::newRow("cocoa") << QStringLiteral("cocoa") << none << false << Kind::Qt << 0;
+    QTest::newRow("empty name") << QString() << all << true << Kind::Qt << 0;
 }
 
 void tst_PopupPlatform::chosenBackEnd()
 {
     QFETCH(QString, platformName);
+    QFETCH(PopupPlatform::BackEnds, built);
     QFETCH(bool, hasLayerShell);
     QFETCH(PopupPlatform::Kind, kind);
-    int asked = 0;
+    QFETCH(int, asked);
+    int timesAsked = 0;
     const auto ask = [&] {
-        ++asked;
+        ++timesAsked;
         return hasLayerShell;
     };
-    QCOMPARE(PopupPlatform::ChooseKind(platformName, ask), kind);
-    // Only a Wayland compositor is asked: the round trip needs its connection.
-    if (!platformName.startsWith(QLatin1String("wayland")))
-        QCOMPARE(asked, 0);
+    QCOMPARE(PopupPlatform::ChooseKind(platformName, built, ask), kind);
+    // Only a Wayland compositor is asked, and only through layer-shell-qt's connection.
+    QCOMPARE(timesAsked, asked);
+}
+
+void tst_PopupPlatform::missingBackEndSaysSoOnce_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<int>("messages");
+
+    QTest::newRow("off by default") << QString() << 0;
+    QTest::newRow("category on") << QStringLiteral("nuvalet.platform.info=true") << 1;
+}
+
+void tst_PopupPlatform::missingBackEndSaysSoOnce()
+{
+    QFETCH(QString, rules);
+    QFETCH(int, messages);
+    QLoggingCategory::setFilterRules(rules);
+    platformMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordPlatformMessage);
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    {
+        MissingPopupPlatform platform(nullptr);
+        // Every popup asks again: only the making says so.
+        QWidget first(nullptr, Qt::ToolTip);
+        QWidget second(nullptr, Qt::ToolTip);
+        for (QWidget* popup : { &first, &second }) {
+            platform.PrepareWindow(popup);
+            platform.ApplyCompositingMode(popup);
+            // Opaque whatever the window system: nothing here can tell whether it blends.
+            QVERIFY(!popup->testAttribute(Qt::WA_TranslucentBackground));
+            QVERIFY(popup->autoFillBackground());
+        }
+    }
+    QCOMPARE(platformMessages.size(), messages);
+    if (messages > 0)
+        QVERIFY2(platformMessages.first().contains(QGuiApplication::platformName()),
+            qPrintable(platformMessages.first()));
 }
 
 void tst_PopupPlatform::anchorIsTheFocusedWindow()
