@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Show: one notification replacing the previous one, until the new window is exposed.
 
-#include "BenchmarkNotification.h"
 #ifdef NUVALET_HAVE_X11
 #include "Compositor.h"
 #endif
@@ -92,7 +91,7 @@ template <typename Measure>
 void WithLibrary(benchmark::State& state, const Measure& measure)
 {
     auto presenter = Presenter::Factory::GetInstance().CreatePresenter(QString());
-    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    const std::shared_ptr<INotification> notification = MakeNotification();
     measure(state, [&] { presenter->Show(notification); });
     presenter.reset();
     Settle();
