@@ -4,8 +4,9 @@
 # Runs tests under valgrind's memcheck: any memory error or definite leak fails the run.
 #   scripts/memcheck.sh [--qt6] [test...]
 #     (default: the tests labelled memcheck in tests/CMakeLists.txt)
-# Builds the preset memcheck (memcheck-qt6 with --qt6), Debug without sanitizers, and runs each test on Qt's offscreen platform, unless QT_QPA_PLATFORM says otherwise (an
-# X11 test needs QT_QPA_PLATFORM=xcb and a DISPLAY). NUVALET_STRESS_OPS sets the length of
+# Builds the preset memcheck (memcheck-qt6 with --qt6), Debug without sanitizers, and runs
+# each test on Qt's offscreen platform, unless QT_QPA_PLATFORM says otherwise (an X11 test
+# needs QT_QPA_PLATFORM=xcb and a DISPLAY). NUVALET_STRESS_OPS sets the length of
 # the stress run, 2000 operations by default here.
 set -eu
 
