@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "Harness.h"
 
+#include "FakeNotification.h"
 #include "PopupLookup.h"
 #include "WorkArea.h"
 
@@ -50,6 +51,16 @@ QRect AvailableArea(Taskbar taskbar)
 }
 
 } // namespace
+
+std::shared_ptr<INotification> MakeNotification(const NotificationTexts& texts)
+{
+    auto notification = std::make_shared<FakeNotification>(texts.title, texts.message);
+    notification->launchText = texts.launch;
+    notification->remindText = texts.remind;
+    // A log that grew with every Show would be what the memory figures measure.
+    notification->keepsLog = false;
+    return notification;
+}
 
 bool SetTaskbar(Taskbar taskbar)
 {

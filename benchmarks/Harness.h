@@ -8,9 +8,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
+
+namespace Tarkel::Nuvalet {
+class INotification;
+}
 
 namespace Tarkel::Nuvalet::Benchmarks {
 
@@ -23,6 +28,9 @@ struct NotificationTexts
     QString launch = QStringLiteral("Open folder");
     QString remind = QStringLiteral("Remind me later");
 };
+
+/** A notification with @p texts whose actions do nothing, to be shown any number of times. */
+std::shared_ptr<INotification> MakeNotification(const NotificationTexts& texts = {});
 
 /** The reserved strips a benchmark runs with; the popup's edge follows from them. */
 enum class Taskbar

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Memory: the heap after many Show-replace cycles, and the heap of each live popup.
 
-#include "BenchmarkNotification.h"
 #include "HandMadePopup.h"
 #include "Harness.h"
 
@@ -98,7 +97,7 @@ void Cycles(benchmark::State& state, const ShowFunction& show)
 void Memory_Cycles_Library(benchmark::State& state)
 {
     auto presenter = Presenter::Factory::GetInstance().CreatePresenter(QString());
-    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    const std::shared_ptr<INotification> notification = MakeNotification();
     Cycles(state, [&] { presenter->Show(notification); });
     presenter.reset();
     Settle();
@@ -143,7 +142,7 @@ void Live(benchmark::State& state, const ShowFunction& showAll)
 
 void Memory_Live_Library(benchmark::State& state)
 {
-    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    const std::shared_ptr<INotification> notification = MakeNotification();
     Live<std::shared_ptr<IPresenter>>(state, [&](std::vector<std::shared_ptr<IPresenter>>& all) {
         for (int i = 0; i < LivePopups; ++i) {
             all.push_back(Presenter::Factory::GetInstance().CreatePresenter(QString()));

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Scale: many presenters, each showing a popup at once, then all replaced.
 
-#include "BenchmarkNotification.h"
 #include "HandMadePopup.h"
 #include "Harness.h"
 
@@ -54,7 +53,7 @@ void Replace(benchmark::State& state, const std::string& name, int count, const 
 void Scale_Library(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    const std::shared_ptr<INotification> notification = MakeNotification();
     std::vector<std::shared_ptr<IPresenter>> presenters;
     for (int i = 0; i < count; ++i)
         presenters.push_back(Presenter::Factory::GetInstance().CreatePresenter(QString()));

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Show: one notification replacing the previous one, until the new window is exposed.
 
-#include "BenchmarkNotification.h"
 #include "config-nuvalet.h"
 #if NUVALET_WITH_X11
 #include "Compositor.h"
@@ -95,7 +94,7 @@ template <typename Measure>
 void WithLibrary(benchmark::State& state, const Measure& measure)
 {
     auto presenter = Presenter::Factory::GetInstance().CreatePresenter(QString());
-    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    const std::shared_ptr<INotification> notification = MakeNotification();
     measure(state, [&] { presenter->Show(notification); });
     presenter.reset();
     Settle();
@@ -127,8 +126,8 @@ void WithSlidingFloor(benchmark::State& state, const Measure& measure)
     Settle();
 }
 
-// The worst texts from anywhere in every text of the notification: against Show_Library,
-// what the library's rule for them costs.
+// The worst texts from anywhere as the message: against Show_Library, what the library's
+// rule for them costs.
 void ShowHostile(benchmark::State& state, const std::string& name, const QString& text)
 {
     static const HostileFiles files;
@@ -138,12 +137,9 @@ void ShowHostile(benchmark::State& state, const std::string& name, const QString
     }
     const QString filled = files.Fill(text);
     auto presenter = Presenter::Factory::GetInstance().CreatePresenter(QString());
-    const std::shared_ptr<INotification> notification
-        = std::make_shared<BenchmarkNotification>([&] {
-              NotificationTexts texts;
-              texts.message = filled;
-              return texts;
-          }());
+    NotificationTexts texts;
+    texts.message = filled;
+    const std::shared_ptr<INotification> notification = MakeNotification(texts);
     ShowUntilExposed(state, name.c_str(), [&] { presenter->Show(notification); });
     presenter.reset();
     Settle();

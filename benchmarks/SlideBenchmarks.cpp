@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 // Slide: one slide-in and one slide-out under Qt's real animation timer.
 
-#include "BenchmarkNotification.h"
 #include "GeometryStepCounter.h"
 #include "HandMadePopup.h"
 #include "Harness.h"
@@ -117,7 +116,7 @@ void Slide_Library(benchmark::State& state, Taskbar taskbar)
         return;
     }
     auto presenter = Presenter::Factory::GetInstance().CreatePresenter(QString());
-    const std::shared_ptr<INotification> notification = std::make_shared<BenchmarkNotification>();
+    const std::shared_ptr<INotification> notification = MakeNotification();
     presenter->Show(notification);
     ProcessUntilExposed(1);
 

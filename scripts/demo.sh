@@ -23,19 +23,15 @@ if [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${DISPLAY:-}" ]; then
 fi
 
 SHOTS="$ROOT/build/screenshots"
-RUNTIME=$(mktemp -d /tmp/nuvalet-demo.XXXXXX)
 XCOMPMGR_PID=""
-. scripts/private-x-server.sh
-cleanup() {
+stop_compositor() {
     if [ -n "$XCOMPMGR_PID" ]; then
         kill "$XCOMPMGR_PID" 2>/dev/null || true
         wait "$XCOMPMGR_PID" 2>/dev/null || true
     fi
-    stop_private_x_server
-    rm -rf "$RUNTIME"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. scripts/private-x-server.sh
+temporary_folder_until_exit nuvalet-demo stop_compositor
 start_private_x_server "$RUNTIME"
 
 # The popups are translucent: without a compositor they are drawn over black.

@@ -13,7 +13,7 @@ PACKAGES="build-essential cmake pkg-config
 qtbase5-dev qtbase5-dev-tools qttools5-dev-tools
 qt6-base-dev qt6-base-dev-tools
 xvfb x11-utils x11-xserver-utils xcompmgr libxcb1-dev libxcb-xfixes0-dev libx11-dev libqt5x11extras5-dev
-binutils libbenchmark-dev valgrind dbus-daemon clang-format clang libclang-rt-dev
+binutils libbenchmark-dev valgrind dbus-daemon clang-format clang libclang-rt-dev doxygen
 at-spi2-core python3-pyatspi"
 if [ "${1:-}" = windows ]; then
     PACKAGES="$PACKAGES

@@ -1,14 +1,19 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
-# Sourced by the scripts that need a private X server; POSIX sh.
+# Sourced by the scripts that need a private X server or a folder of their own; POSIX sh.
 #   start_private_x_server RUNTIME_DIR [N]  starts Xvfb 1920x1080 on display N (default: a
 #                                           free one), exports DISPLAY and a quiet Qt
 #                                           environment, sets XVFB_PID
 #   stop_private_x_server                stops it again (safe to call twice)
+#   temporary_folder_until_exit NAME [CLEAN_UP]
+#                                        a fresh folder /tmp/NAME.XXXXXX, set as RUNTIME; on
+#                                        exit, also at INT or TERM, the command CLEAN_UP runs
+#                                        (a function of the script's own, no arguments),
+#                                        then the private X server stops and the folder goes
 #   start_private_x_server_until_exit NAME [N]
-#                                        the same in a fresh runtime directory
-#                                        /tmp/NAME.XXXXXX, set as RUNTIME; on exit the
-#                                        server stops and the directory goes
+#                                        a private X server in such a folder
+#   quiet_qt_environment RUNTIME_DIR     exports a private XDG_RUNTIME_DIR below RUNTIME_DIR
+#                                        and keeps Qt off the session bus and OpenGL
 
 start_private_x_server() {
     _runtime=$1
@@ -31,9 +36,12 @@ start_private_x_server() {
         sleep 0.1
     done
     export DISPLAY=":$(cat "$_runtime/display")"
+    quiet_qt_environment "$_runtime"
+}
 
-    mkdir -p -m 700 "$_runtime/xdg"
-    export XDG_RUNTIME_DIR="$_runtime/xdg"
+quiet_qt_environment() {
+    mkdir -p -m 700 "$1/xdg"
+    export XDG_RUNTIME_DIR="$1/xdg"
     export DBUS_SESSION_BUS_ADDRESS=disabled:
     export QT_XCB_GL_INTEGRATION=none
 }
@@ -46,9 +54,14 @@ stop_private_x_server() {
     fi
 }
 
-start_private_x_server_until_exit() {
+temporary_folder_until_exit() {
     RUNTIME=$(mktemp -d "/tmp/$1.XXXXXX")
-    trap 'stop_private_x_server; rm -rf "$RUNTIME"' EXIT
+    _clean_up=${2:-:}
+    trap '"$_clean_up"; stop_private_x_server; rm -rf "$RUNTIME"' EXIT
     trap 'exit 130' INT TERM
+}
+
+start_private_x_server_until_exit() {
+    temporary_folder_until_exit "$1"
     start_private_x_server "$RUNTIME" "${2:-}"
 }

@@ -4,21 +4,21 @@
 # Builds the benchmarks (RelWithDebInfo) and runs them under a private Xvfb: every figure
 # of the library next to the same Qt work done by hand. See BENCHMARKS.md.
 #   scripts/run-benchmarks.sh [--qt6] [--build-dir DIR] [--callgrind] [benchmark options...]
-#     --qt6        build against Qt 6 (default build dir build/qt6, else build/default)
+#     --qt6        build against Qt 6 (preset benchmarks-qt6, else benchmarks)
+#     --build-dir  build in DIR instead of the preset's own tree
 #     --callgrind  count instructions under valgrind instead of timing (Show, Slide, Scale)
 #     --display N  the Xvfb display number to take (default: the first free one)
 #   Other options go to the benchmark binary, e.g. --benchmark_filter='^Show'.
 set -eu
 
 cd "$(dirname "$0")/.."
-ROOT=$(pwd)
-QT_MAJOR=5
+PRESET=benchmarks
 BUILD_DIR=""
 CALLGRIND=0
 DISPLAY_NUMBER=""
 while [ $# -gt 0 ]; do
     case "$1" in
-    --qt6) QT_MAJOR=6 ;;
+    --qt6) PRESET=benchmarks-qt6 ;;
     --build-dir)
         BUILD_DIR=$2
         shift
@@ -32,15 +32,11 @@ while [ $# -gt 0 ]; do
     esac
     shift
 done
-if [ -z "$BUILD_DIR" ]; then
-    if [ "$QT_MAJOR" = 6 ]; then BUILD_DIR=build/qt6; else BUILD_DIR=build/default; fi
-fi
+BUILD_DIR=${BUILD_DIR:-build/$PRESET}
 
 scripts/install-deps.sh
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNUVALET_WARNINGS_AS_ERRORS=ON -DNUVALET_BUILD_BENCHMARKS=ON \
-    -DNUVALET_QT_MAJOR_VERSION="$QT_MAJOR" >/dev/null
+cmake --preset "$PRESET" -B "$BUILD_DIR" >/dev/null
 cmake --build "$BUILD_DIR" --target nuvalet_benchmarks -j "$(nproc)"
 BENCHMARKS="$BUILD_DIR/benchmarks/nuvalet_benchmarks"
 

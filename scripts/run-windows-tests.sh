@@ -10,16 +10,12 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/build-qt-windows.sh
 
-RUNTIME=$(mktemp -d /tmp/nuvalet-windows-tests.XXXXXX)
 . scripts/private-x-server.sh
-cleanup() {
+stop_wine() {
     # Every wine program of this run has ended with its session.
     wineserver -k 2>/dev/null || true
-    stop_private_x_server
-    rm -rf "$RUNTIME"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+temporary_folder_until_exit nuvalet-windows-tests stop_wine
 start_private_x_server "$RUNTIME"
 
 export WINEPREFIX="$RUNTIME/wine" WINEDEBUG=-all

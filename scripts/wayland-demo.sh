@@ -15,14 +15,10 @@ cmake --build --preset qt6 --target nuvalet-demo -j "$(nproc)"
 DEMO="$(pwd)/build/qt6/examples/demo/nuvalet-demo"
 
 . scripts/wayland-session.sh
-SESSION=$(mktemp -d /tmp/nuvalet-demo.XXXXXX)
+. scripts/private-x-server.sh
+temporary_folder_until_exit nuvalet-demo stop_wayland_session
+SESSION=$RUNTIME
 chmod 755 "$SESSION"
-cleanup() {
-    stop_wayland_session
-    rm -rf "$SESSION"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 mkdir -p "$SHOTS"
 # The demo runs as the compositor's user.

@@ -15,14 +15,11 @@ TEST=$(pwd)/build/qt6/tests/tst_waylandpopups
 [ -x "$TEST" ] || { echo "wayland-tests: no $TEST (build the qt6 preset first)" >&2; exit 1; }
 
 . scripts/wayland-session.sh
-SESSIONS=$(mktemp -d /tmp/nuvalet-wayland.XXXXXX)
+. scripts/private-x-server.sh
+temporary_folder_until_exit nuvalet-wayland stop_wayland_session
+# The compositors' user makes each session's folder in it.
+SESSIONS=$RUNTIME
 chmod 755 "$SESSIONS"
-cleanup() {
-    stop_wayland_session
-    rm -rf "$SESSIONS"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 failed=""
 SELECTED=${*:-sway-bottom sway-top labwc-right labwc-left weston demo}

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
 # Runs a Windows program under wine with the environment a Linux test gets, so that ctest
@@ -11,8 +11,9 @@ shift
 
 # Wine keeps the Unix QT_* variables from its programs and passes WINEQT_* on as QT_*:
 # without this every test would silently run on the windows platform.
-for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
-    eval "export WINE$name=\"\$$name\""
+# ${!QT_@}: the names of the variables set that begin with QT_; ${!name}: a variable's value.
+for name in "${!QT_@}"; do
+    export "WINE$name=${!name}"
 done
 # QtTest logs through OutputDebugString when a program has no console.
 export WINEQT_FORCE_STDERR_LOGGING=1

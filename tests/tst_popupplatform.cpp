@@ -148,8 +148,7 @@ void tst_PopupPlatform::missingBackEndSaysSoOnce()
         QWidget first(nullptr, Qt::ToolTip);
         QWidget second(nullptr, Qt::ToolTip);
         for (QWidget* popup : { &first, &second }) {
-            platform.PrepareWindow(popup);
-            platform.ApplyCompositingMode(popup);
+            platform.RemakeWindow(popup);
             // Opaque whatever the window system: nothing here can tell whether it blends.
             QVERIFY(!popup->testAttribute(Qt::WA_TranslucentBackground));
             QVERIFY(popup->autoFillBackground());

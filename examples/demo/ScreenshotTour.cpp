@@ -88,6 +88,8 @@ bool SetWorkAreaProperty(const QString& value)
 // Wine takes the work area from the root window's _NET_WORKAREA when its session starts and
 // again when the display is reset. Qt reads its screens again only on a WM_DISPLAYCHANGE
 // that reports another depth or size; a real one follows, so that later changes count too.
+// tests/support/WorkArea.cpp does the same: the demo, a host like any other, links the
+// library alone, not the tests' helpers and QtTest.
 void ReadWorkAreaAgain(HWND qtWindow)
 {
     ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, CDS_RESET, nullptr);

@@ -68,7 +68,7 @@ public:
      *
      * The content widget becomes a child of the popup and keeps its own size; the
      * popup's full size is the content's minimumSize(), which it follows while on the
-     * screen, other popups making room (see the README's Placement). With @p ownsWidget true the
+     * screen, other popups making room (see @ref md_docs_placement). With @p ownsWidget true the
      * popup deletes the content with itself; with false the popup gives it back,
      * parentless and hidden, on destruction. A null @p widget gives a popup that never
      * shows.

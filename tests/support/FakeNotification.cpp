@@ -12,42 +12,42 @@ FakeNotification::FakeNotification(const QString& title, const QString& message)
 QString FakeNotification::GetLaunchButtonText() const
 {
     ++calls.launchButtonText;
-    log.append(QStringLiteral("GetLaunchButtonText"));
+    Record(QStringLiteral("GetLaunchButtonText"));
     return launchText;
 }
 
 QString FakeNotification::GetRemindButtonText() const
 {
     ++calls.remindButtonText;
-    log.append(QStringLiteral("GetRemindButtonText"));
+    Record(QStringLiteral("GetRemindButtonText"));
     return remindText;
 }
 
 QString FakeNotification::GetTitle() const
 {
     ++calls.title;
-    log.append(QStringLiteral("GetTitle"));
+    Record(QStringLiteral("GetTitle"));
     return title;
 }
 
 QString FakeNotification::GetInformativeMessage() const
 {
     ++calls.informativeMessage;
-    log.append(QStringLiteral("GetInformativeMessage"));
+    Record(QStringLiteral("GetInformativeMessage"));
     return message;
 }
 
 bool FakeNotification::IsLaunchButtonVisible() const
 {
     ++calls.launchButtonVisible;
-    log.append(QStringLiteral("IsLaunchButtonVisible"));
+    Record(QStringLiteral("IsLaunchButtonVisible"));
     return launchVisible;
 }
 
 void FakeNotification::Launch()
 {
     ++calls.launch;
-    log.append(QStringLiteral("Launch"));
+    Record(QStringLiteral("Launch"));
     if (onLaunch)
         onLaunch();
 }
@@ -55,7 +55,13 @@ void FakeNotification::Launch()
 void FakeNotification::RemindLater()
 {
     ++calls.remindLater;
-    log.append(QStringLiteral("RemindLater"));
+    Record(QStringLiteral("RemindLater"));
     if (onRemindLater)
         onRemindLater();
+}
+
+void FakeNotification::Record(const QString& operation) const
+{
+    if (keepsLog)
+        log.append(operation);
 }

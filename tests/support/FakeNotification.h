@@ -52,6 +52,11 @@ public:
     mutable Calls calls;
     /** The name of every operation called, in call order: "GetTitle", "Launch", ... */
     mutable QStringList log;
+    /** Off for a notification shown thousands of times, whose log would only grow. */
+    bool keepsLog = true;
+
+private:
+    void Record(const QString& operation) const;
 };
 
 #endif // NUVALET_FAKENOTIFICATION_H

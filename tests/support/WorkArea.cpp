@@ -24,6 +24,7 @@ namespace {
 // Wine takes the work area from the X root window when its session starts, and again when
 // the display is reset. Qt reads the screens again only on a WM_DISPLAYCHANGE that reports
 // another depth or size; a real one follows, so that the next genuine change is seen too.
+// The demo's scripted mode keeps a copy of its own (examples/demo/ScreenshotTour.cpp).
 void ReadWorkAreaAgain(HWND qtWindow)
 {
     ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, CDS_RESET, nullptr);
