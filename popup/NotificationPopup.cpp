@@ -363,13 +363,15 @@ void NotificationPopupPrivate::FollowContentSize()
 void NotificationPopupPrivate::FollowCompositing()
 {
     // Qt picks a window's visual once, when it creates the window: a popup whose window no
-    // longer fits the compositing manager gets a new one, shown where the old one was.
+    // longer fits the compositing manager, or that the platform no longer shows, gets a new
+    // one, shown where the old one was.
     QWidget* window = q;
     PopupPlatform* platform = PopupPlatform::Instance();
     const bool created = window->testAttribute(Qt::WA_WState_Created);
     if (created
         && window->testAttribute(Qt::WA_TranslucentBackground)
-            == platform->BlendsTranslucentWindows())
+            == platform->BlendsTranslucentWindows()
+        && !platform->NeedsNewWindow(window))
         return;
     const bool visible = window->isVisible();
     const State before = state;
@@ -468,10 +470,13 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     installEventFilter(this);
     connect(&d->timer, &QTimer::timeout, [this] { SmoothHide(); });
     // A popup on the screen follows a compositing manager that starts or stops under it.
-    connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, [this] {
+    const auto followPlatform = [this] {
         if (isVisible())
             d->FollowCompositing();
-    });
+    };
+    connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, followPlatform);
+    // Likewise one whose window the window system no longer shows, such as a Wayland output's.
+    connect(PopupPlatform::Instance(), &PopupPlatform::WindowsOutdated, this, followPlatform);
     d->SetWidget(widget, ownsWidget);
 }
 

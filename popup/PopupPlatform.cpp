@@ -105,6 +105,11 @@ void PopupPlatform::WatchPrimaryScreen()
 
 void PopupPlatform::PrepareWindow(QWidget* /*window*/) { }
 
+bool PopupPlatform::NeedsNewWindow(const QWidget* /*window*/) const
+{
+    return false;
+}
+
 bool PopupPlatform::BlendsTranslucentWindows() const
 {
     // Every window system composites translucent windows but X11 without a compositing

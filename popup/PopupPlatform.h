@@ -60,6 +60,12 @@ public:
     virtual void PrepareWindow(QWidget* window);
 
     /**
+     * Whether the native window of @p window, a popup's made by PrepareWindow(), can no longer
+     * show it and must be replaced, as one of a visual that the compositing no longer fits is.
+     */
+    virtual bool NeedsNewWindow(const QWidget* window) const;
+
+    /**
      * Whether the window system blends a translucent window with what lies behind it now.
      * Cheap enough to be asked at every show.
      */
@@ -91,6 +97,8 @@ Q_SIGNALS:
     void CompositingChanged();
     /** Areas() may answer differently now: the screen, its work area or the primary screen. */
     void AreasChanged();
+    /** NeedsNewWindow() may answer differently now for a popup on the screen. */
+    void WindowsOutdated();
 
 private:
     void WatchPrimaryScreen();
