@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 // Popups as a compositor shows them, measured on its screenshots. scripts/wayland-tests.sh
 // runs this test in headless compositors and says what to expect: NUVALET_EXPECTED_PLATFORM
@@ -234,6 +236,8 @@ private:
     std::vector<std::unique_ptr<PopupUnderTest>> column;
     // swaymsg commands that put back what a test changed, run at its cleanup.
     QVector<QStringList> swayUndo;
+    // sway's configuration as it was, while a test has changed it.
+    QByteArray swayConfig;
 };
 
 void tst_WaylandPopups::initTestCase()
@@ -305,6 +309,12 @@ void tst_WaylandPopups::cleanup()
     presenter.reset();
     own.reset();
     column.clear();
+    if (!swayConfig.isEmpty()) {
+        QFile config(QDir::home().filePath(QStringLiteral("sway.config")));
+        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || config.write(std::exchange(swayConfig, QByteArray())) < 0)
+            qWarning() << "sway's configuration not put back";
+    }
     while (!swayUndo.isEmpty())
         Sway(swayUndo.takeLast());
     host.reset();
@@ -511,6 +521,8 @@ void tst_WaylandPopups::fullColumn_data()
     QTest::addColumn<QStringList>("undo");
     const QString output = QStringLiteral("HEADLESS-1");
     QTest::newRow("as started") << QStringList() << QStringList();
+    // swaybar moves only with its configuration, read again.
+    QTest::newRow("bar moved") << QStringList { QStringLiteral("reload") } << QStringList();
     QTest::newRow("bar hidden") << QStringList {
         QStringLiteral("bar"), QStringLiteral("mode"), QStringLiteral("invisible")
     } << QStringList { QStringLiteral("bar"), QStringLiteral("mode"), QStringLiteral("dock") };
@@ -531,9 +543,23 @@ void tst_WaylandPopups::fullColumn()
     QFETCH(QStringList, undo);
     if (!layerShell)
         QSKIP("a column in the host's window is the window's height");
+    const bool movesBar = change == QStringList { QStringLiteral("reload") };
     if (!change.isEmpty()) {
         if (qgetenv("SWAYSOCK").isEmpty())
             QSKIP("outputs and bars changed through sway");
+        if (movesBar) {
+            QFile config(QDir::home().filePath(QStringLiteral("sway.config")));
+            QVERIFY(config.open(QIODevice::ReadWrite));
+            swayConfig = config.readAll();
+            const bool top = qgetenv("NUVALET_BAR_EDGE") == "top";
+            QByteArray moved = swayConfig;
+            moved.replace(
+                top ? "position top" : "position bottom", top ? "position bottom" : "position top");
+            QVERIFY(moved != swayConfig);
+            QVERIFY(config.resize(0) && config.write(moved) == moved.size());
+            config.close();
+            undo = change;
+        }
         QVERIFY(Sway(change));
         swayUndo.append(undo);
     }
@@ -544,6 +570,8 @@ void tst_WaylandPopups::fullColumn()
     const QColor bar(QString::fromLatin1(qgetenv("NUVALET_BAR_COLOR")));
     const QRect room = BarFreeArea(screen, bar);
     const QSize logicalRoom = (QSizeF(room.size()) / scale).toSize();
+    if (movesBar)
+        QVERIFY2(room.top() != barFree.top(), "the bar stayed where it was");
     // Once the library has heard of it; the screenshot below judges whether it has.
     if (!QTest::qWaitFor(
             [&] { return PopupPlatform::Instance()->Areas().available.size() == logicalRoom; }))
