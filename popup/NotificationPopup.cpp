@@ -264,10 +264,10 @@ void NotificationPopupPrivate::FollowContentSize()
 
 void NotificationPopupPrivate::FollowCompositing()
 {
-    // A popup whose window no longer fits the compositing manager gets a new one, shown where
-    // the old one was.
+    // A popup whose window no longer fits the compositing manager, or that the platform no
+    // longer shows, gets a new one, shown where the old one was.
     PopupPlatform* platform = PopupPlatform::Instance();
-    if (platform->FitsCompositing(q))
+    if (platform->FitsCompositing(q) && !platform->NeedsNewWindow(q))
         return;
     QWidget* window = q;
     const bool visible = window->isVisible();
@@ -301,10 +301,13 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
     installEventFilter(this);
     connect(&d->countdown, &QTimer::timeout, [this] { SmoothHide(); });
     // A popup on the screen follows a compositing manager that starts or stops under it.
-    connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, [this] {
+    const auto followPlatform = [this] {
         if (isVisible())
             d->FollowCompositing();
-    });
+    };
+    connect(PopupPlatform::Instance(), &PopupPlatform::CompositingChanged, this, followPlatform);
+    // Likewise one whose window the window system no longer shows, such as a Wayland output's.
+    connect(PopupPlatform::Instance(), &PopupPlatform::WindowsOutdated, this, followPlatform);
     d->SetWidget(widget, ownsWidget);
 }
 

@@ -114,6 +114,11 @@ void PopupPlatform::WatchPrimaryScreen()
 
 void PopupPlatform::PrepareWindow(QWidget* /*window*/) { }
 
+bool PopupPlatform::NeedsNewWindow(const QWidget* /*window*/) const
+{
+    return false;
+}
+
 bool PopupPlatform::BlendsTranslucentWindows() const
 {
     return true;

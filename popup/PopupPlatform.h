@@ -73,6 +73,12 @@ public:
     virtual void PrepareWindow(QWidget* window);
 
     /**
+     * Whether the native window of @p window, a popup's made by PrepareWindow(), can no longer
+     * show it and must be replaced, as one of a visual that the compositing no longer fits is.
+     */
+    virtual bool NeedsNewWindow(const QWidget* window) const;
+
+    /**
      * Whether the window system blends a translucent window with what lies behind it now.
      * Cheap enough to be asked at every show. Qt does not tell; every window system it runs
      * on does, apart from X11 without a compositing manager, which has a back end of its own.
@@ -115,6 +121,8 @@ Q_SIGNALS:
     void CompositingChanged();
     /** Areas() may answer differently now: the screen, its work area or the primary screen. */
     void AreasChanged();
+    /** NeedsNewWindow() may answer differently now for a popup on the screen. */
+    void WindowsOutdated();
 
 private:
     void WatchPrimaryScreen();

@@ -53,13 +53,43 @@ bool TransientPopupPlatform::eventFilter(QObject* watched, QEvent* event)
 {
     // The show event comes before the native window is shown, when the parent still decides
     // whether it becomes a popup or a window of its own.
-    if (event->type() == QEvent::Show) {
-        if (QWindow* handle = static_cast<QWidget*>(watched)->windowHandle()) {
-            handle->setTransientParent(nullptr);
-            handle->setTransientParent(Anchor());
-        }
+    if (watched->isWidgetType()) {
+        if (event->type() == QEvent::Show)
+            Attach(static_cast<QWidget*>(watched));
+        return PopupPlatform::eventFilter(watched, event);
     }
+    // An anchor window: its popups follow it into its new corner, and leave with it.
+    if (event->type() == QEvent::Resize)
+        Q_EMIT AreasChanged();
+    else if (event->type() == QEvent::Hide)
+        HidePopupsOf(static_cast<QWindow*>(watched));
     return PopupPlatform::eventFilter(watched, event);
+}
+
+void TransientPopupPlatform::Attach(QWidget* popup)
+{
+    QWindow* handle = popup->windowHandle();
+    if (!handle)
+        return;
+    QWindow* anchor = Anchor();
+    handle->setTransientParent(nullptr);
+    handle->setTransientParent(anchor);
+    // Installed again at every show, which Qt does only once per object.
+    if (anchor)
+        anchor->installEventFilter(this);
+}
+
+void TransientPopupPlatform::HidePopupsOf(const QWindow* anchor)
+{
+    // A popup of a hidden window would show nowhere and hold its place: it is hidden as by the
+    // host, which reports its close. Hiding one runs host code that may delete the others.
+    popups.removeAll(nullptr);
+    const QVector<QPointer<QWidget>> attached = popups;
+    for (const QPointer<QWidget>& popup : attached) {
+        if (popup && popup->isVisible() && popup->windowHandle()
+            && popup->windowHandle()->transientParent() == anchor)
+            popup->hide();
+    }
 }
 
 QWindow* TransientPopupPlatform::Anchor() const

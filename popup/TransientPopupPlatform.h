@@ -16,8 +16,9 @@ namespace Tarkel::Nuvalet {
  * A window system on which a client places no window of its own, such as a Wayland
  * compositor without layer surfaces: each popup is a transient popup of one of the host's
  * windows, in that window's bottom-right corner. Such a popup takes no keyboard focus, and
- * the compositor places it relative to its parent. A host that shows no window gets its
- * popups as windows of their own, placed by the compositor.
+ * the compositor places it relative to its parent. Popups follow their window into its new
+ * corner when it is resized, and leave with it when it hides. A host that shows no window gets
+ * its popups as windows of their own, placed by the compositor.
  */
 class TransientPopupPlatform : public PopupPlatform
 {
@@ -45,6 +46,8 @@ protected:
 
 private:
     void FocusWindowChanged(QWindow* window);
+    void Attach(QWidget* popup);
+    void HidePopupsOf(const QWindow* anchor);
 
     QVector<QPointer<QWidget>> popups;
     QPointer<QWindow> lastFocused;

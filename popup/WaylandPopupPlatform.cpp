@@ -3,6 +3,7 @@
 #include "WaylandPopupPlatform.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -24,6 +25,14 @@ void AnnounceGlobal(void* data, wl_registry* /*registry*/, uint32_t /*name*/, co
 void RemoveGlobal(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) { }
 
 const wl_registry_listener RegistryListener = { AnnounceGlobal, RemoveGlobal };
+
+// The name of the output a popup's layer surface is made for, kept on its QWindow.
+constexpr char OutputProperty[] = "_nuvalet_output";
+
+const LayerShellQt::Window::Anchors AllEdges
+    = LayerShellQt::Window::Anchors(LayerShellQt::Window::AnchorTop)
+    | LayerShellQt::Window::AnchorBottom | LayerShellQt::Window::AnchorLeft
+    | LayerShellQt::Window::AnchorRight;
 
 } // namespace
 
@@ -50,16 +59,76 @@ bool WaylandPopupPlatform::CompositorHasLayerShell()
 
 WaylandPopupPlatform::WaylandPopupPlatform(QObject* parent)
     : PopupPlatform(parent)
-{ }
+{
+    // Queued: Qt moves the windows off a screen that went away before it is told.
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this,
+        &WaylandPopupPlatform::FollowPrimaryOutput, Qt::QueuedConnection);
+    MakeProbe();
+}
 
 WaylandPopupPlatform::~WaylandPopupPlatform() = default;
+
+void WaylandPopupPlatform::MakeProbe()
+{
+    probe.reset();
+    room = QSize();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    probe = std::make_unique<QWindow>(screen);
+    // A tool tip keeps no application running once its last window closes.
+    probe->setFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
+        | Qt::WindowDoesNotAcceptFocus);
+    // Any size the compositor gives differs from this one, and Qt's default of 500x500 is a
+    // size an output's room could have.
+    probe->resize(1, 1);
+    probe->create();
+    LayerShellQt::Window* layer = LayerShellQt::Window::get(probe.get());
+    layer->setScope(QStringLiteral("nuvalet-usable-area"));
+    layer->setLayer(LayerShellQt::Window::LayerBackground);
+    layer->setAnchors(AllEdges);
+    // Zero: sized to what the other surfaces' zones leave, reserving none itself.
+    layer->setExclusiveZone(0);
+    layer->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityNone);
+    layer->setCloseOnDismissed(false);
+    // Nothing is ever painted: the surface gets its configure events, and never a buffer that
+    // would map it.
+    connect(probe.get(), &QWindow::widthChanged, this, &WaylandPopupPlatform::ProbeResized);
+    connect(probe.get(), &QWindow::heightChanged, this, &WaylandPopupPlatform::ProbeResized);
+    probe->show();
+}
+
+void WaylandPopupPlatform::ProbeResized()
+{
+    // Width and height change at once: the first of the two signals sees both.
+    const QSize size = probe->size();
+    if (size == room || size.isEmpty())
+        return;
+    room = size;
+    Q_EMIT AreasChanged();
+}
+
+void WaylandPopupPlatform::FollowPrimaryOutput()
+{
+    // The base class restacked the popups for the new output when it changed; their surfaces
+    // move there now, and the probe too.
+    MakeProbe();
+    Q_EMIT AreasChanged();
+    Q_EMIT WindowsOutdated();
+}
 
 void WaylandPopupPlatform::PrepareWindow(QWidget* window)
 {
     // The shell integration of a window is chosen when its native window is made and fixed
     // once it is first shown.
     window->winId();
-    LayerShellQt::Window* layer = LayerShellQt::Window::get(window->windowHandle());
+    QWindow* handle = window->windowHandle();
+    // A layer surface is made for one output: the primary one now.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        handle->setScreen(screen);
+        handle->setProperty(OutputProperty, screen->name());
+    }
+    LayerShellQt::Window* layer = LayerShellQt::Window::get(handle);
     // Kept while it lives: it goes with the native window, which a new one may replace.
     layers.insert(window, layer);
     connect(layer, &QObject::destroyed, this, [this, window, layer] {
@@ -75,14 +144,28 @@ void WaylandPopupPlatform::PrepareWindow(QWidget* window)
     layer->setExclusiveZone(0);
     // layer-shell-qt's default, on demand, would take the keyboard from the host at a click.
     layer->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityNone);
+    // A surface dismissed with its output gets a new one on the next (NeedsNewWindow()); a
+    // close would read as the application's shutdown.
+    layer->setCloseOnDismissed(false);
     layer->setMargins(CornerMargins(Areas(), window->geometry()));
+}
+
+bool WaylandPopupPlatform::NeedsNewWindow(const QWidget* window) const
+{
+    const QWindow* handle = window->windowHandle();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return handle && screen && handle->property(OutputProperty).toString() != screen->name();
 }
 
 ScreenAreas WaylandPopupPlatform::Areas() const
 {
-    // Qt gives a layer surface the whole output as its available area, and tells no bar: the
-    // corner is fixed, and the compositor moves it clear of the bars.
-    return BottomCornerAreas(PopupPlatform::Areas().full);
+    // Qt gives a layer surface the whole output as its available area, and tells no bar. The
+    // probe tells the room's size but not its place, so the corner stays at the bottom right:
+    // margins count from the room's edges, where the compositor puts the popup anyway.
+    const QRect output = PopupPlatform::Areas().full;
+    if (room.isEmpty())
+        return BottomCornerAreas(output);
+    return BottomCornerAreas(QRect(output.topLeft(), room.boundedTo(output.size())));
 }
 
 void WaylandPopupPlatform::SetGeometry(QWidget* window, const QRect& geometry) const

@@ -65,6 +65,8 @@ start_wayland_session() {
                     echo "}"
                 fi
             } >"$WAYLAND_SESSION_DIR/sway.config"
+            # A test may move the bar: swaybar takes a new position only from the file.
+            chown "$WAYLAND_SESSION_USER" "$WAYLAND_SESSION_DIR/sway.config"
             set -- sway --config "$WAYLAND_SESSION_DIR/sway.config"
             ;;
         labwc)

@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 // Popups as a compositor shows them, measured on its screenshots. scripts/wayland-tests.sh
 // runs this test in headless compositors and says what to expect: NUVALET_EXPECTED_PLATFORM
@@ -35,6 +38,7 @@
 using Tarkel::Nuvalet::BottomCornerAreas;
 using Tarkel::Nuvalet::FullRectangle;
 using Tarkel::Nuvalet::IPresenter;
+using Tarkel::Nuvalet::NotificationPopup;
 using Tarkel::Nuvalet::NotificationPopupPrivate;
 using Tarkel::Nuvalet::PopupMargin;
 using Tarkel::Nuvalet::PopupPlatform;
@@ -207,12 +211,21 @@ private Q_SLOTS:
     void keysReachHost();
     void hostStaysToplevel();
     void windowlessHost();
+    void fullColumn_data();
+    void fullColumn();
+    void followsWindow_data();
+    void followsWindow();
+    void leavesWithWindow();
+    void outputLost_data();
+    void outputLost();
 
 private:
     QWidget* ShowPopup(const QString& content);
     QRect ExpectedPlace(const QSize& size, int offset = 0) const;
     QRect MeasurePopup(QWidget* window, const QImage& before);
     QRect PopupArea() const;
+    void ShowColumn(int count, int timeout = 0);
+    bool Sway(const QStringList& command);
 
     bool layerShell = false;
     // weston's headless seat has none: no window has the focus there.
@@ -226,6 +239,12 @@ private:
     QImage reference;
     std::shared_ptr<IPresenter> presenter;
     std::unique_ptr<PopupUnderTest> own;
+    // More popups of their own, shown at once.
+    std::vector<std::unique_ptr<PopupUnderTest>> column;
+    // swaymsg commands that put back what a test changed, run at its cleanup.
+    QVector<QStringList> swayUndo;
+    // sway's configuration as it was, while a test has changed it.
+    QByteArray swayConfig;
 };
 
 void tst_WaylandPopups::initTestCase()
@@ -296,6 +315,15 @@ void tst_WaylandPopups::cleanup()
 {
     presenter.reset();
     own.reset();
+    column.clear();
+    if (!swayConfig.isEmpty()) {
+        QFile config(QDir::home().filePath(QStringLiteral("sway.config")));
+        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || config.write(std::exchange(swayConfig, QByteArray())) < 0)
+            qWarning() << "sway's configuration not put back";
+    }
+    while (!swayUndo.isEmpty())
+        Sway(swayUndo.takeLast());
     host.reset();
     QTest::qWait(200);
 }
@@ -338,6 +366,25 @@ QRect tst_WaylandPopups::ExpectedPlace(const QSize& size, int offset) const
 QRect tst_WaylandPopups::PopupArea() const
 {
     return layerShell || !host->isVisible() ? barFree : hostOnScreen;
+}
+
+// Shows @p count popups of their own, one after the other, each once the last one is in.
+void tst_WaylandPopups::ShowColumn(int count, int timeout)
+{
+    for (int i = 0; i < count; ++i) {
+        column.push_back(std::make_unique<PopupUnderTest>(ContentSize));
+        PopupUnderTest& popup = *column.back();
+        FillContent(popup.content);
+        popup.popup->SetAutoHideTimeout(timeout);
+        popup.popup->SmoothShow();
+    }
+    for (const auto& popup : column)
+        QTRY_VERIFY(!PopupLookup::RunningSlide(popup->window));
+}
+
+bool tst_WaylandPopups::Sway(const QStringList& command)
+{
+    return RunTool(QStringLiteral("swaymsg"), command);
 }
 
 QRect tst_WaylandPopups::MeasurePopup(QWidget* window, const QImage& before)
@@ -471,6 +518,235 @@ void tst_WaylandPopups::windowlessHost()
     QVERIFY(!window->windowHandle()->transientParent());
     QVERIFY(!place.isEmpty());
     qInfo() << "a popup of a windowless host landed at" << place;
+}
+
+// A column longer than the room the bars leave ends inside it, whatever the output and its bars
+// are now: the compositor tells only layer surfaces how much room that is.
+void tst_WaylandPopups::fullColumn_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QStringList>("undo");
+    const QString output = QStringLiteral("HEADLESS-1");
+    QTest::newRow("as started") << QStringList() << QStringList();
+    // swaybar moves only with its configuration, read again.
+    QTest::newRow("bar moved") << QStringList { QStringLiteral("reload") } << QStringList();
+    QTest::newRow("bar hidden") << QStringList {
+        QStringLiteral("bar"), QStringLiteral("mode"), QStringLiteral("invisible")
+    } << QStringList { QStringLiteral("bar"), QStringLiteral("mode"), QStringLiteral("dock") };
+    QTest::newRow("output 1024x640")
+        << QStringList { QStringLiteral("output"), output, QStringLiteral("resolution"),
+               QStringLiteral("1024x640") }
+        << QStringList { QStringLiteral("output"), output, QStringLiteral("resolution"),
+               QStringLiteral("1280x800") };
+    QTest::newRow("scale 2") << QStringList { QStringLiteral("output"), output,
+        QStringLiteral("scale"), QStringLiteral("2") }
+                             << QStringList { QStringLiteral("output"), output,
+                                    QStringLiteral("scale"), QStringLiteral("1") };
+}
+
+void tst_WaylandPopups::fullColumn()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, undo);
+    if (!layerShell)
+        QSKIP("a column in the host's window is the window's height");
+    const bool movesBar = change == QStringList { QStringLiteral("reload") };
+    if (!change.isEmpty()) {
+        if (qgetenv("SWAYSOCK").isEmpty())
+            QSKIP("outputs and bars changed through sway");
+        if (movesBar) {
+            QFile config(QDir::home().filePath(QStringLiteral("sway.config")));
+            QVERIFY(config.open(QIODevice::ReadWrite));
+            swayConfig = config.readAll();
+            const bool top = qgetenv("NUVALET_BAR_EDGE") == "top";
+            QByteArray moved = swayConfig;
+            moved.replace(
+                top ? "position top" : "position bottom", top ? "position bottom" : "position top");
+            QVERIFY(moved != swayConfig);
+            QVERIFY(config.resize(0) && config.write(moved) == moved.size());
+            config.close();
+            undo = change;
+        }
+        QVERIFY(Sway(change));
+        swayUndo.append(undo);
+    }
+    // The room, as the screen shows it once the output and the bar settled.
+    QImage screen = GrabSettledScreen();
+    const QScreen* output = QGuiApplication::primaryScreen();
+    const qreal scale = qreal(screen.width()) / output->geometry().width();
+    const QColor bar(QString::fromLatin1(qgetenv("NUVALET_BAR_COLOR")));
+    const QRect room = BarFreeArea(screen, bar);
+    const QSize logicalRoom = (QSizeF(room.size()) / scale).toSize();
+    if (movesBar)
+        QVERIFY2(room.top() != barFree.top(), "the bar stayed where it was");
+    // Once the library has heard of it; the screenshot below judges whether it has.
+    if (!QTest::qWaitFor(
+            [&] { return PopupPlatform::Instance()->Areas().available.size() == logicalRoom; }))
+        qWarning() << "the library counts a room of"
+                   << PopupPlatform::Instance()->Areas().available;
+
+    // One more than fit: each 90 px high with 10 between, 10 above and, as the corner's place
+    // is counted, 11 below.
+    const int fit = (logicalRoom.height() - PopupMargin - 1) / (ContentSize.height() + PopupMargin);
+    ShowColumn(fit + 1);
+    screen = GrabSettledScreen();
+    const QRect popups = ColorRectangle(screen, ContentColor);
+    const int margin = qRound(PopupMargin * scale);
+    QVERIFY2(room.marginsRemoved(QMargins(margin, margin, margin, margin)).contains(popups),
+        qPrintable(QStringLiteral("popups at %1,%2 %3x%4, room at %5,%6 %7x%8")
+                       .arg(popups.x())
+                       .arg(popups.y())
+                       .arg(popups.width())
+                       .arg(popups.height())
+                       .arg(room.x())
+                       .arg(room.y())
+                       .arg(room.width())
+                       .arg(room.height())));
+    // All that fit are there, in the corner: the last one lies on the first.
+    QCOMPARE(qRound(popups.height() / scale), fit * ContentSize.height() + (fit - 1) * PopupMargin);
+    QCOMPARE(popups.bottom(), room.bottom() - margin);
+    QCOMPARE(popups.right(), room.right() - margin);
+}
+
+// Popups of a window follow it into its new corner, stacked as they were.
+void tst_WaylandPopups::followsWindow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("resized") << QStringLiteral("resize");
+    QTest::newRow("maximised") << QStringLiteral("maximise");
+    QTest::newRow("restored") << QStringLiteral("restore");
+}
+
+void tst_WaylandPopups::followsWindow()
+{
+    QFETCH(QString, change);
+    if (layerShell)
+        QSKIP("layer surfaces belong to no window");
+    if (change == QLatin1String("restore")) {
+        host->showMaximized();
+        QTRY_VERIFY(host->windowHandle()->windowStates() & Qt::WindowMaximized);
+    }
+    ShowColumn(2);
+    const QSize before = host->size();
+    if (change == QLatin1String("resize"))
+        host->resize(520, 320);
+    else if (change == QLatin1String("maximise"))
+        host->showMaximized();
+    else
+        host->showNormal();
+    QTRY_VERIFY(host->size() != before);
+    const QImage screen = GrabSettledScreen();
+    hostOnScreen = ColorRectangle(screen, HostColor);
+    QCOMPARE(hostOnScreen.size(), host->size());
+    const QRect expected = ExpectedPlace(ContentSize)
+        | ExpectedPlace(ContentSize, ContentSize.height() + PopupMargin);
+    QCOMPARE(ColorRectangle(screen, ContentColor), expected);
+}
+
+// A popup of a window that hides leaves with it, and reports its close: the next one lands in
+// the corner again once the window is back.
+void tst_WaylandPopups::leavesWithWindow()
+{
+    if (layerShell)
+        QSKIP("layer surfaces belong to no window");
+    ShowColumn(2);
+    host->hide();
+    for (const auto& popup : column) {
+        QTRY_COMPARE(
+            popup->reasons, PopupUnderTest::Reasons { NotificationPopup::ClosedAutomatically });
+        QVERIFY(!popup->window->isVisible());
+    }
+    QVERIFY(ColorRectangle(GrabSettledScreen(), ContentColor).isEmpty());
+    host->show();
+    QTRY_VERIFY(host->windowHandle()->isExposed());
+    // The compositor may place the window elsewhere this time.
+    const QImage shown = GrabSettledScreen();
+    hostOnScreen = ColorRectangle(shown, HostColor);
+    QWidget* window = ShowPopup(QStringLiteral("own"));
+    QVERIFY(window);
+    QCOMPARE(MeasurePopup(window, shown), ExpectedPlace(ContentSize));
+}
+
+// The primary output goes away under three popups: they move to the new primary output's
+// corner in their places, their countdowns go on and they report their closes. With no output
+// left they come back with the first one.
+void tst_WaylandPopups::outputLost_data()
+{
+    QTest::addColumn<bool>("another");
+    QTest::newRow("another output left") << true;
+    QTest::newRow("no output left for a while") << false;
+}
+
+void tst_WaylandPopups::outputLost()
+{
+    QFETCH(bool, another);
+    if (qgetenv("SWAYSOCK").isEmpty())
+        QSKIP("outputs changed through sway");
+    const QString first = QGuiApplication::primaryScreen()->name();
+    QString next = first;
+    if (another) {
+        QVERIFY(Sway({ QStringLiteral("create_output") }));
+        QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            if (screen->name() != first)
+                next = screen->name();
+        }
+        swayUndo.append({ QStringLiteral("output"), next, QStringLiteral("disable") });
+    }
+
+    ShowColumn(2);
+    // The third hides itself a while after the move.
+    column.push_back(std::make_unique<PopupUnderTest>(ContentSize));
+    FillContent(column.back()->content);
+    column.back()->popup->SetAutoHideTimeout(another ? 10000 : 0);
+    column.back()->popup->SmoothShow();
+    QTRY_VERIFY(!PopupLookup::RunningSlide(column.back()->window));
+    // Each one's distance from the corner, which it keeps.
+    const auto offsets = [this] {
+        const QRect available = PopupPlatform::Instance()->Areas().available;
+        QVector<int> found;
+        for (const auto& popup : column)
+            found.append(available.bottom() - popup->window->geometry().bottom());
+        return found;
+    };
+    const QVector<int> before = offsets();
+
+    QVERIFY(Sway({ QStringLiteral("output"), first, QStringLiteral("disable") }));
+    swayUndo.append({ QStringLiteral("output"), first, QStringLiteral("enable") });
+    if (another) {
+        QTRY_COMPARE(QGuiApplication::primaryScreen()->name(), next);
+    } else {
+        QTRY_VERIFY(QGuiApplication::primaryScreen()->name() != first);
+        QTest::qWait(500);
+        QVERIFY(Sway(swayUndo.takeLast()));
+        QTRY_COMPARE(QGuiApplication::primaryScreen()->name(), first);
+    }
+    // grim shows the outputs there are: one, with its own bar.
+    const QImage screen = GrabSettledScreen();
+    const QRect room
+        = BarFreeArea(screen, QColor(QString::fromLatin1(qgetenv("NUVALET_BAR_COLOR"))));
+    for (const auto& popup : column) {
+        QVERIFY(popup->window->isVisible());
+        QVERIFY(popup->reasons.isEmpty());
+    }
+    QCOMPARE(offsets(), before);
+    QRect stack(QPoint(), QSize(ContentSize.width(), 3 * ContentSize.height() + 2 * PopupMargin));
+    stack.moveBottomRight(room.bottomRight() - QPoint(PopupMargin, PopupMargin));
+    QCOMPARE(ColorRectangle(screen, ContentColor), stack);
+    if (!another)
+        return;
+
+    QTRY_COMPARE_WITH_TIMEOUT(column.back()->reasons,
+        PopupUnderTest::Reasons { NotificationPopup::ClosedAutomatically }, 20000);
+    // The first output comes back: the others stay on the primary one, shown in their places.
+    QVERIFY(Sway(swayUndo.takeLast()));
+    QTRY_COMPARE(QGuiApplication::screens().size(), 2);
+    QTest::qWait(500);
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(column[i]->window->isVisible());
+        QVERIFY(column[i]->reasons.isEmpty());
+        QVERIFY(!PopupPlatform::Instance()->NeedsNewWindow(column[i]->window));
+    }
 }
 
 QTEST_MAIN(tst_WaylandPopups)
