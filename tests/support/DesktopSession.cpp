@@ -178,6 +178,7 @@ DesktopSession::DesktopSession(const QString& name)
             return;
         }
     } else {
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         environment = env.toStringList();
     }
 
@@ -347,6 +348,8 @@ bool DesktopSession::PanelInPlace() const
 bool DesktopSession::HidePanel()
 {
     if (hideCommand.isEmpty()) {
+        if (panel <= 0)
+            return false;
         kill(panel, SIGTERM);
         waitpid(panel, nullptr, 0);
         panel = 0;
