@@ -59,11 +59,6 @@ bool Click(const QPoint& point)
         == 0;
 }
 
-void AddDesktopColumn()
-{
-    QTest::addColumn<QString>("desktop");
-}
-
 } // namespace
 
 // Popups on real desktops, each a window manager with its panel as Debian packages them:
@@ -74,7 +69,6 @@ class tst_WindowManagers : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void restsBesideThePanel_data();
     void restsBesideThePanel();
     void hostKeepsFocusUnderPopups_data();
@@ -93,11 +87,6 @@ void tst_WindowManagers::initTestCase()
 {
     driver = std::make_unique<TestAnimationDriver>();
     WorkArea::RequireTestScreen();
-}
-
-void tst_WindowManagers::cleanupTestCase()
-{
-    WorkArea::Restore();
 }
 
 std::unique_ptr<DesktopSession> tst_WindowManagers::Start(const QString& name)
@@ -130,7 +119,7 @@ bool tst_WindowManagers::RestsAt(PopupUnderTest& popup, const QRect& place, QRec
 
 void tst_WindowManagers::restsBesideThePanel_data()
 {
-    AddDesktopColumn();
+    QTest::addColumn<QString>("desktop");
     // i3 frames every client, docks included, in override-redirect windows and publishes no
     // work area: the popup keeps clear of the struts of the dock inside such a frame.
     QTest::newRow("i3, i3bar at the bottom") << QStringLiteral("i3");
@@ -176,7 +165,7 @@ void tst_WindowManagers::restsBesideThePanel()
 
 void tst_WindowManagers::hostKeepsFocusUnderPopups_data()
 {
-    AddDesktopColumn();
+    QTest::addColumn<QString>("desktop");
     QTest::newRow("i3") << QStringLiteral("i3");
     QTest::newRow("openbox") << QStringLiteral("openbox-tint2");
     QTest::newRow("xfwm4") << QStringLiteral("xfwm4-xfce4-panel");
@@ -209,23 +198,28 @@ void tst_WindowManagers::hostKeepsFocusUnderPopups()
     };
     const auto above = [&] {
         const QVector<xcb_window_t> stack = session->Stack();
-        return stack.indexOf(static_cast<xcb_window_t>(popup.window->winId()))
-            > stack.indexOf(hostFrame);
+        const int hostLevel = stack.indexOf(hostFrame);
+        return hostLevel >= 0
+            && stack.indexOf(static_cast<xcb_window_t>(popup.window->winId())) > hostLevel;
     };
 
     popup.popup->SmoothShow();
     driver->Step(SlideDuration);
     QVERIFY(QTest::qWaitForWindowExposed(popup.window));
+    QTest::qWait(WindowManagerDelay);
+    QVERIFY(hasFocus());
     QVERIFY(above());
-    EventCounter releases(popup.window->windowHandle(), QEvent::MouseButtonRelease);
+    EventCounter popupClicks(popup.window->windowHandle(), QEvent::MouseButtonRelease);
     QVERIFY(Click(place.center()));
-    QTRY_COMPARE(releases.Count(), 1);
+    QTRY_COMPARE(popupClicks.Count(), 1);
     QTest::qWait(WindowManagerDelay);
     QVERIFY(hasFocus());
     QVERIFY(above());
 
     // Beside the popup, on the host: window managers raise what is clicked.
+    EventCounter hostClicks(host.windowHandle(), QEvent::MouseButtonRelease);
     QVERIFY(Click(place.center() - QPoint(place.width(), 0)));
+    QTRY_COMPARE(hostClicks.Count(), 1);
     QTest::qWait(WindowManagerDelay);
     QVERIFY(hasFocus());
     QVERIFY(above());
