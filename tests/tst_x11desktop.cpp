@@ -102,9 +102,10 @@ public:
         return windows.first();
     }
 
-    void Remove(xcb_window_t dock)
+    /** Unmaps @p window: a dock that goes, or the frame a window manager hides it with. */
+    void Unmap(xcb_window_t window)
     {
-        xcb_destroy_window(connection, dock);
+        xcb_unmap_window(connection, window);
         xcb_flush(connection);
     }
 
@@ -284,7 +285,18 @@ void tst_X11Desktop::availableAreaWithoutWorkArea()
     QVERIFY2(RestsAt(place, &seen), qPrintable(describe(seen)));
     if (listsWorkArea)
         return;
-    desktop.Remove(dock);
+    // On the screen as the dock goes, or its frame: it moves back. Once the library has seen
+    // the popup's own window come, which could be what makes it look again.
+    popup->popup->SmoothShow();
+    driver->Step(SlideDuration);
+    QVERIFY(QTest::qWaitForWindowExposed(popup->window));
+    QTest::qWait(200);
+    desktop.Unmap(dock);
+    QVERIFY2(
+        driver->StepUntil([&] { return popup->window->geometry() == wholeScreen; }, SettleTimeout),
+        qPrintable(describe(popup->window->geometry())));
+    popup->popup->SmoothHide();
+    driver->Step(SlideDuration);
     QVERIFY2(RestsAt(wholeScreen, &seen), qPrintable(describe(seen)));
 }
 
