@@ -35,10 +35,12 @@ X11DockStruts::X11DockStruts(const QByteArray& displayName, int screenNumber)
     const auto strutCookie = InternAtom(connection, QByteArrayLiteral("_NET_WM_STRUT"));
     const auto typeCookie = InternAtom(connection, QByteArrayLiteral("_NET_WM_WINDOW_TYPE"));
     const auto dockCookie = InternAtom(connection, QByteArrayLiteral("_NET_WM_WINDOW_TYPE_DOCK"));
+    const auto stateCookie = InternAtom(connection, QByteArrayLiteral("WM_STATE"));
     strutPartialAtom = AtomOf(connection, strutPartialCookie);
     strutAtom = AtomOf(connection, strutCookie);
     typeAtom = AtomOf(connection, typeCookie);
     dockTypeAtom = AtomOf(connection, dockCookie);
+    stateAtom = AtomOf(connection, stateCookie);
     // Windows that appear or go below the root, and the root's own size.
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
@@ -94,28 +96,18 @@ void X11DockStruts::Scan()
     }
     const QSize rootSize(geometry->width, geometry->height);
 
-    // Three round trips, all requests of one level sent before the first reply is read:
-    // the root's children, what they carry and their children, what those carry.
-    QVector<Probe> topLevels;
-    QVector<xcb_query_tree_cookie_t> subtrees;
+    // A round trip a level of the tree: every request about a level is sent before the
+    // first reply is read.
+    QVector<Probe> level;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        topLevels.append(Ask(children[i]));
-        subtrees.append(xcb_query_tree(connection, children[i]));
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        level.append(Ask(children[i], children[i]));
+    while (!level.isEmpty()) {
+        QVector<Probe> below;
+        for (const Probe& probe : std::as_const(level))
+            below += Read(probe, rootSize);
+        level = std::move(below);
     }
-    QVector<Probe> clients;
-    for (int i = 0; i < topLevels.size(); ++i) {
-        const Probe& topLevel = topLevels.at(i);
-        const auto subtree = Adopt(xcb_query_tree_reply(connection, subtrees.at(i), nullptr));
-        const bool viewable = ReadStruts(topLevel, rootSize);
-        if (!viewable || !subtree)
-            continue;
-        const xcb_window_t* framed = xcb_query_tree_children(subtree.get());
-        for (int j = 0; j < xcb_query_tree_children_length(subtree.get()); ++j)
-            clients.append(Ask(framed[j]));
-    }
-    for (const Probe& client : std::as_const(clients))
-        ReadStruts(client, rootSize);
     xcb_flush(connection);
     // Reading the replies may have queued events that the socket no longer announces.
     ReadEvents();
@@ -123,26 +115,28 @@ void X11DockStruts::Scan()
         Q_EMIT Changed();
 }
 
-X11DockStruts::Probe X11DockStruts::Ask(xcb_window_t window)
+X11DockStruts::Probe X11DockStruts::Ask(xcb_window_t window, xcb_window_t topLevel)
 {
-    return { window, xcb_get_window_attributes(connection, window),
+    return { window, topLevel, xcb_get_window_attributes(connection, window),
         CardinalsOf(connection, window, strutPartialAtom),
         CardinalsOf(connection, window, strutAtom),
-        xcb_get_property(connection, 0, window, typeAtom, XCB_ATOM_ATOM, 0, 32) };
+        xcb_get_property(connection, 0, window, typeAtom, XCB_ATOM_ATOM, 0, 32),
+        xcb_get_property(connection, 0, window, stateAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        xcb_query_tree(connection, window) };
 }
 
-bool X11DockStruts::ReadStruts(const Probe& probe, const QSize& rootSize)
+QVector<X11DockStruts::Probe> X11DockStruts::Read(const Probe& probe, const QSize& rootSize)
 {
     const auto attributes
         = Adopt(xcb_get_window_attributes_reply(connection, probe.attributes, nullptr));
     const auto partial = Adopt(xcb_get_property_reply(connection, probe.partial, nullptr));
     const auto full = Adopt(xcb_get_property_reply(connection, probe.full, nullptr));
     const auto type = Adopt(xcb_get_property_reply(connection, probe.type, nullptr));
-    // Struts count for the windows a window manager manages while they are on the screen;
-    // override-redirect windows (the popups among them) are not managed.
-    if (!attributes || attributes->override_redirect
-        || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
-        return false;
+    const auto state = Adopt(xcb_get_property_reply(connection, probe.state, nullptr));
+    const auto tree = Adopt(xcb_query_tree_reply(connection, probe.tree, nullptr));
+    // Nothing below a window that is not on the screen is on it either.
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return {};
 
     const auto values = [](const xcb_get_property_reply_t* reply, int count) {
         const bool complete = reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32
@@ -166,11 +160,29 @@ bool X11DockStruts::ReadStruts(const Probe& probe, const QSize& rootSize)
 
     const auto [types, typesEnd] = AtomsOf(type.get());
     const bool dock = std::find(types, typesEnd, dockTypeAtom) != typesEnd;
-    // A dock may set its struts once it is mapped, change them, or go.
+    const bool client = state && state->type != XCB_ATOM_NONE;
+    if (!client && !given && !dock) {
+        // A window manager's frame, or a window inside one: the client it holds may be a
+        // dock, however deep, and also where the frame is override-redirect, as all of i3's
+        // are, docks' included. Below a client, only its own windows.
+        QVector<Probe> below;
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+                below.append(Ask(children[i], probe.topLevel));
+        }
+        return below;
+    }
+    // Struts count for the windows a window manager manages; override-redirect windows (the
+    // popups among them) are not managed.
+    if (attributes->override_redirect)
+        return {};
+    // A dock may set its struts once it is mapped, change them, or go, also with its frame.
     if (given || dock) {
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection, probe.window, XCB_CW_EVENT_MASK, &mask);
         watched.insert(probe.window);
+        watched.insert(probe.topLevel);
     }
     if (value(0) > 0)
         reservations.append(
@@ -184,20 +196,18 @@ bool X11DockStruts::ReadStruts(const Probe& probe, const QSize& rootSize)
     if (value(3) > 0)
         reservations.append({ Qt::BottomEdge,
             QRect(QPoint(value(10), height - value(3)), QPoint(value(11), height - 1)) });
-    return true;
+    return {};
 }
 
 void X11DockStruts::ReadEvents()
 {
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
         switch (event->response_type & 0x7f) {
-        case XCB_MAP_NOTIFY: {
-            // A window manager's frame or a client it leaves unframed; not a popup.
-            const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (!map->override_redirect)
-                ScheduleScan();
+        case XCB_MAP_NOTIFY:
+            // A window manager's frame, override-redirect ones too, or a client it leaves
+            // unframed.
+            ScheduleScan();
             break;
-        }
         case XCB_UNMAP_NOTIFY:
             if (watched.contains(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window))
                 ScheduleScan();

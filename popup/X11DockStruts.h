@@ -52,20 +52,27 @@ private:
         }
     };
 
-    /** The replies asked for about one window that may carry struts. */
+    /** The replies asked for about one window that may be a dock or hold one. */
     struct Probe
     {
         xcb_window_t window;
+        /** Its ancestor among the root's children: a window manager's frame, or itself. */
+        xcb_window_t topLevel;
         xcb_get_window_attributes_cookie_t attributes;
         xcb_get_property_cookie_t partial;
         xcb_get_property_cookie_t full;
         xcb_get_property_cookie_t type;
+        xcb_get_property_cookie_t state;
+        xcb_query_tree_cookie_t tree;
     };
 
     void Scan();
-    Probe Ask(xcb_window_t window);
-    /** Adds what @p probe's window reserves; false if it is not a managed window on screen. */
-    bool ReadStruts(const Probe& probe, const QSize& rootSize);
+    Probe Ask(xcb_window_t window, xcb_window_t topLevel);
+    /**
+     * Adds what @p probe's window reserves; for a window that is no client but may hold one,
+     * its children, asked for.
+     */
+    QVector<Probe> Read(const Probe& probe, const QSize& rootSize);
     void ReadEvents();
     void ScheduleScan();
 
@@ -75,9 +82,11 @@ private:
     xcb_atom_t strutAtom = XCB_ATOM_NONE;
     xcb_atom_t typeAtom = XCB_ATOM_NONE;
     xcb_atom_t dockTypeAtom = XCB_ATOM_NONE;
+    xcb_atom_t stateAtom = XCB_ATOM_NONE;
     QSocketNotifier* notifier = nullptr;
     bool scanPending = false;
-    // Docks, whose struts and unmapping are reported to this connection.
+    // Docks, whose struts and unmapping are reported to this connection, and the frames
+    // around them, whose unmapping the root reports.
     QSet<xcb_window_t> watched;
     QVector<Reservation> reservations;
 };

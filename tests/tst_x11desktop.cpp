@@ -64,25 +64,48 @@ public:
         xcb_flush(connection);
     }
 
-    /** Maps a dock window whose property @p strutName holds @p strut. */
-    xcb_window_t AddDock(const char* strutName, const QVector<uint32_t>& strut)
+    /**
+     * Maps a dock window whose property @p strutName holds @p strut, inside @p frames
+     * windows of a window manager, nested, the outermost override-redirect; returns the
+     * outermost window.
+     */
+    xcb_window_t AddDock(const char* strutName, const QVector<uint32_t>& strut, int frames)
     {
-        const xcb_window_t dock = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, dock, root, 0, 0, 10, 10, 0,
-            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        QVector<xcb_window_t> windows;
+        xcb_window_t parent = root;
+        for (int i = 0; i <= frames; ++i) {
+            const xcb_window_t window = xcb_generate_id(connection);
+            const uint32_t overrideRedirect = i == 0 && frames > 0;
+            xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, 10, 10, 0,
+                XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                &overrideRedirect);
+            windows.append(window);
+            parent = window;
+        }
+        const xcb_window_t dock = windows.last();
         const xcb_atom_t dockType = Atom("_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, dock, Atom("_NET_WM_WINDOW_TYPE"),
             XCB_ATOM_ATOM, 32, 1, &dockType);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, dock, Atom(strutName),
             XCB_ATOM_CARDINAL, 32, static_cast<uint32_t>(strut.size()), strut.constData());
-        xcb_map_window(connection, dock);
+        if (frames > 0) {
+            // Normal state, no icon window: what a window manager writes on a client it frames.
+            const xcb_atom_t state = Atom("WM_STATE");
+            const uint32_t normal[] = { 1, XCB_WINDOW_NONE };
+            xcb_change_property(
+                connection, XCB_PROP_MODE_REPLACE, dock, state, state, 32, 2, normal);
+        }
+        // The client first, its outermost frame last, as a window manager maps them.
+        for (auto window = windows.crbegin(); window != windows.crend(); ++window)
+            xcb_map_window(connection, *window);
         xcb_flush(connection);
-        return dock;
+        return windows.first();
     }
 
-    void Remove(xcb_window_t dock)
+    /** Unmaps @p window: a dock that goes, or the frame a window manager hides it with. */
+    void Unmap(xcb_window_t window)
     {
-        xcb_destroy_window(connection, dock);
+        xcb_unmap_window(connection, window);
         xcb_flush(connection);
     }
 
@@ -200,26 +223,27 @@ void tst_X11Desktop::availableAreaWithoutWorkArea_data()
     QTest::addColumn<bool>("listsWorkArea");
     QTest::addColumn<QByteArray>("strutName");
     QTest::addColumn<QVector<uint32_t>>("strut");
+    QTest::addColumn<int>("frames");
     // What the desktop keeps for itself, and where a popup shown then rests.
     QTest::addColumn<QRect>("reserved");
     QTest::addColumn<QRect>("place");
 
-    // left, right, top, bottom, then the first and last row or column of each.
-    QTest::newRow("bottom dock") << false << QByteArray("_NET_WM_STRUT_PARTIAL")
-                                 << QVector<uint32_t> { 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1919 }
-                                 << QRect(0, 1040, 1920, 40) << QRect(1559, 879, 350, 150);
-    QTest::newRow("top dock") << false << QByteArray("_NET_WM_STRUT_PARTIAL")
-                              << QVector<uint32_t> { 0, 0, 30, 0, 0, 0, 0, 0, 0, 1919, 0, 0 }
-                              << QRect(0, 0, 1920, 30) << QRect(1559, 40, 350, 150);
+    // Docks as no window manager of tst_windowmanagers places them: unframed, or deeper
+    // than i3 frames them. left, right, top, bottom, then the first and last row or column
+    // of each.
     QTest::newRow("left dock, whole-edge strut")
-        << false << QByteArray("_NET_WM_STRUT") << QVector<uint32_t> { 60, 0, 0, 0 }
+        << false << QByteArray("_NET_WM_STRUT") << QVector<uint32_t> { 60, 0, 0, 0 } << 0
         << QRect(0, 0, 60, 1080) << QRect(70, 919, 350, 150);
+    QTest::newRow("bottom dock two frames deep")
+        << false << QByteArray("_NET_WM_STRUT_PARTIAL")
+        << QVector<uint32_t> { 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1919 } << 2
+        << QRect(0, 1040, 1920, 40) << QRect(1559, 879, 350, 150);
     // _NET_WORKAREA says the bottom 40 rows are kept; the window manager computed it, and the
     // dock's struts are its business.
     QTest::newRow("work area listed: Qt's answer")
         << true << QByteArray("_NET_WM_STRUT_PARTIAL")
-        << QVector<uint32_t> { 0, 0, 30, 0, 0, 0, 0, 0, 0, 1919, 0, 0 } << QRect(0, 1040, 1920, 40)
-        << QRect(1559, 879, 350, 150);
+        << QVector<uint32_t> { 0, 0, 30, 0, 0, 0, 0, 0, 0, 1919, 0, 0 } << 0
+        << QRect(0, 1040, 1920, 40) << QRect(1559, 879, 350, 150);
 }
 
 // A window manager such as i3 publishes no _NET_WORKAREA: the docks' struts are what is
@@ -229,6 +253,7 @@ void tst_X11Desktop::availableAreaWithoutWorkArea()
     QFETCH(bool, listsWorkArea);
     QFETCH(QByteArray, strutName);
     QFETCH(QVector<uint32_t>, strut);
+    QFETCH(int, frames);
     QFETCH(QRect, reserved);
     QFETCH(QRect, place);
     const QRect wholeScreen(1559, 919, 350, 150);
@@ -250,7 +275,7 @@ void tst_X11Desktop::availableAreaWithoutWorkArea()
     // On the screen before the dock comes: it makes way.
     popup->popup->SmoothShow();
     driver->Step(SlideDuration);
-    const xcb_window_t dock = desktop.AddDock(strutName.constData(), strut);
+    const xcb_window_t dock = desktop.AddDock(strutName.constData(), strut, frames);
     QTRY_VERIFY2_WITH_TIMEOUT(!popup->window->geometry().intersects(reserved),
         qPrintable(describe(popup->window->geometry())), SettleTimeout);
     popup->popup->SmoothHide();
@@ -260,7 +285,18 @@ void tst_X11Desktop::availableAreaWithoutWorkArea()
     QVERIFY2(RestsAt(place, &seen), qPrintable(describe(seen)));
     if (listsWorkArea)
         return;
-    desktop.Remove(dock);
+    // On the screen as the dock goes, or its frame: it moves back. Once the library has seen
+    // the popup's own window come, which could be what makes it look again.
+    popup->popup->SmoothShow();
+    driver->Step(SlideDuration);
+    QVERIFY(QTest::qWaitForWindowExposed(popup->window));
+    QTest::qWait(200);
+    desktop.Unmap(dock);
+    QVERIFY2(
+        driver->StepUntil([&] { return popup->window->geometry() == wholeScreen; }, SettleTimeout),
+        qPrintable(describe(popup->window->geometry())));
+    popup->popup->SmoothHide();
+    driver->Step(SlideDuration);
     QVERIFY2(RestsAt(wholeScreen, &seen), qPrintable(describe(seen)));
 }
 
