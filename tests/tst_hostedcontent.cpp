@@ -159,6 +159,7 @@ void TestHostedContent::notificationTexts_data()
     QTest::addColumn<QString>("launchText");
     QTest::addColumn<QString>("remindText");
     QTest::addColumn<bool>("launchVisible");
+    QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<QString>("shownMessage");
 
     for (const Content content : { Content::Standard, Content::Flexible }) {
@@ -166,19 +167,20 @@ void TestHostedContent::notificationTexts_data()
         QTest::addRow("%s, texts", widget)
             << content << QStringLiteral("Update ready")
             << QStringLiteral("Version 2 can be installed now.") << QStringLiteral("Install")
-            << QStringLiteral("Tomorrow") << true
+            << QStringLiteral("Tomorrow") << true << QStringLiteral("Update ready")
             << QStringLiteral("Version 2 can be installed now.");
         // Empty answers replace the standard form's defaults too.
-        QTest::addRow("%s, empty strings", widget)
-            << content << QString() << QString() << QString() << QString() << true << QString();
+        QTest::addRow("%s, empty strings", widget) << content << QString() << QString() << QString()
+                                                   << QString() << true << QString() << QString();
         QTest::addRow("%s, launch button hidden", widget)
             << content << QStringLiteral("Backup done") << QStringLiteral("Nothing to do.")
             << QStringLiteral("Open") << QStringLiteral("Dismiss") << false
-            << QStringLiteral("Nothing to do.");
-        // Cut to the 256 characters a popup can show at most, with an ellipsis.
+            << QStringLiteral("Backup done") << QStringLiteral("Nothing to do.");
+        // Cut to the 256 characters, and words to the 64, a popup can show at most.
         QTest::addRow("%s, long texts", widget)
             << content << QString(300, QLatin1Char('T')) << QStringLiteral("word ").repeated(200)
             << QStringLiteral("Open") << QStringLiteral("Later") << true
+            << QString(64, QLatin1Char('T')) + QChar(0x2026)
             << QStringLiteral("word ").repeated(51) + QStringLiteral("w") + QChar(0x2026);
     }
 }
@@ -191,6 +193,7 @@ void TestHostedContent::notificationTexts()
     QFETCH(QString, launchText);
     QFETCH(QString, remindText);
     QFETCH(bool, launchVisible);
+    QFETCH(QString, shownTitle);
     QFETCH(QString, shownMessage);
 
     auto fake = std::make_shared<FakeNotification>(title, message);
@@ -207,8 +210,7 @@ void TestHostedContent::notificationTexts()
     QCoreApplication::processEvents();
 
     QCOMPARE(fake->log, QueriesOf(content));
-    QCOMPARE(widget->findChild<QLabel*>(QStringLiteral("title"))->text(),
-        title.size() > 256 ? title.left(256) + QChar(0x2026) : title);
+    QCOMPARE(widget->findChild<QLabel*>(QStringLiteral("title"))->text(), shownTitle);
     QCOMPARE(
         widget->findChild<QLabel*>(QStringLiteral("informativeMessage"))->text(), shownMessage);
     const QPushButton* launch = PopupLookup::LaunchButton(widget.get());

@@ -64,9 +64,12 @@ QString AccessibleName(QWidget* widget)
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
-// Captions are plain text: a long one is cut.
+// Captions are plain text: a long one, or a long word, is cut. These rows hold one word or
+// short ones.
 QString Caption(const QString& text)
 {
+    if (!text.contains(QLatin1Char(' ')) && text.size() > 64)
+        return text.left(64) + QChar(0x2026);
     return text.size() > 256 ? text.left(256) + QChar(0x2026) : text;
 }
 

@@ -235,24 +235,40 @@ void NotificationTextTest::limits_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
 
-    const QString full(MaximumLength, QLatin1Char('a'));
+    const QString full = QStringLiteral("abc ").repeated(MaximumLength / 4);
     QTest::newRow("plain, 256 characters") << full << full;
     QTest::newRow("plain, 257 characters") << full + QLatin1Char('b') << full + Ellipsis;
-    QTest::newRow("plain, a megabyte") << QString(1 << 20, QLatin1Char('a')) << full + Ellipsis;
+    QTest::newRow("plain, a megabyte")
+        << QStringLiteral("abc ").repeated(1 << 18) << full + Ellipsis;
     const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two QChars
-    const QString allButOne(MaximumLength - 1, QLatin1Char('a'));
+    const QString allButOne = full.left(MaximumLength - 1);
     QTest::newRow("plain, a surrogate pair at the cut")
-        << allButOne + pair + pair << allButOne + Ellipsis;
+        << allButOne + pair + pair << allButOne + pair + Ellipsis;
+    QTest::newRow("plain, a word of 64 characters")
+        << QString(64, QLatin1Char('w')) << QString(64, QLatin1Char('w'));
+    QTest::newRow("plain, a word of 65 characters")
+        << QString(65, QLatin1Char('w')) + QStringLiteral(" next")
+        << QString(64, QLatin1Char('w')) + Ellipsis + QStringLiteral(" next");
+    QTest::newRow("plain, one word of 200,000 characters")
+        << QString(200000, QLatin1Char('w')) << QString(64, QLatin1Char('w')) + Ellipsis;
     QTest::newRow("rich, 256 characters")
         << QStringLiteral("<b>") + full + QStringLiteral("</b>") << full;
-    QTest::newRow("rich, markup not counted")
-        << QStringLiteral("<b>x</b>").repeated(100) + QString(156, QLatin1Char('a'))
-        << QString(100, QLatin1Char('x')) + QString(156, QLatin1Char('a'));
+    QTest::newRow("rich, 257 characters")
+        << QStringLiteral("<b>") + full + QStringLiteral("b</b>") << full + Ellipsis;
+    QTest::newRow("rich, markup not counted") << QStringLiteral("<b>x</b> ").repeated(100)
+            + full.left(56) << QStringLiteral("x ").repeated(100) + full.left(56);
+    QTest::newRow("rich, inline markup within a word")
+        << QStringLiteral("<b>x</b>").repeated(100) << QString(64, QLatin1Char('x')) + Ellipsis;
+    QTest::newRow("rich, blocks end words")
+        << QStringLiteral("<p>%1</p><p>%2</p>")
+               .arg(QString(60, QLatin1Char('a')), QString(60, QLatin1Char('b')))
+        << QString(60, QLatin1Char('a')) + QString(60, QLatin1Char('b'));
     QTest::newRow("rich, 2 MB with one <b>")
-        << QStringLiteral("<b>") + QString(2 << 20, QLatin1Char('a')) << full + Ellipsis;
+        << QStringLiteral("<b>") + QString(2 << 20, QLatin1Char('a'))
+        << QString(64, QLatin1Char('a')) + Ellipsis;
     QTest::newRow("rich, entities count as characters")
-        << QStringLiteral("<i>") + QStringLiteral("&amp;").repeated(600)
-        << QString(MaximumLength, QLatin1Char('&')) + Ellipsis;
+        << QStringLiteral("<i>") + QStringLiteral("&amp; ").repeated(600)
+        << QStringLiteral("& ").repeated(MaximumLength / 2) + Ellipsis;
     QTest::newRow("rich, a megabyte of markup")
         << QStringLiteral("<b></b>").repeated(150000) + QStringLiteral("tail") << QString(Ellipsis);
     QTest::newRow("unclosed elements")
@@ -272,8 +288,8 @@ void NotificationTextTest::limits_data()
         << QStringLiteral("<table><tr><td>x").repeated(20) << QStringLiteral("x").repeated(20);
 }
 
-// Long texts are cut to 256 characters with an ellipsis, markup not counted, and what the
-// markup holds is kept or dropped as documented.
+// Long texts are cut to 256 characters and long words to 64, with an ellipsis, markup not
+// counted, and what the markup holds is kept or dropped as documented.
 void NotificationTextTest::limits()
 {
     QFETCH(QString, text);

@@ -257,6 +257,51 @@ QString FilterStyle(QStringView style)
     return kept.join(QLatin1Char(';'));
 }
 
+// Where a text stands within a word: a word longer than MaximumWordLength ends in an
+// ellipsis, the rest of it skipped.
+struct Word
+{
+    enum class Step
+    {
+        Show,
+        Cut, // the ellipsis in place of this character
+        Skip,
+    };
+
+    // For the next character; the low half of a surrogate pair goes with its high half.
+    Step Next(QChar c)
+    {
+        if (c.isSpace()) {
+            Break();
+            return Step::Show;
+        }
+        if (cut)
+            return Step::Skip;
+        if (length == MarkupFilter::MaximumWordLength) {
+            cut = true;
+            return Step::Cut;
+        }
+        ++length;
+        return Step::Show;
+    }
+
+    void Break()
+    {
+        length = 0;
+        cut = false;
+    }
+
+    int length = 0;
+    bool cut = false;
+};
+
+// The QChars of the character at `at`: a surrogate pair is one character, never split.
+qsizetype CharacterSize(QStringView text, qsizetype at)
+{
+    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
+                                                                                               : 1;
+}
+
 /** One pass over a rich text, writing what may be shown of it. */
 class Filter
 {
@@ -303,6 +348,7 @@ private:
     int length = 0;
     qint64 pixels = 0;
     bool cut = false;
+    Word word;
 };
 
 QString Filter::Run()
@@ -319,7 +365,8 @@ QString Filter::Run()
             Character();
         }
     }
-    if (cut || inputCut)
+    // One ellipsis where a cut word is the last thing shown.
+    if ((cut || inputCut) && !out.endsWith(Ellipsis))
         out += Ellipsis;
     while (!open.isEmpty())
         Pop();
@@ -339,21 +386,29 @@ bool Filter::Visible()
 
 void Filter::Character()
 {
-    if (!Visible())
+    const qsizetype size = CharacterSize(in, pos);
+    const Word::Step step = word.Next(in[pos]);
+    if (step != Word::Step::Skip && !Visible())
         return;
-    const QChar c = in[pos++];
-    out += c;
-    // A surrogate pair is one character and never split.
-    if (c.isHighSurrogate() && pos < in.size() && in[pos].isLowSurrogate())
-        out += in[pos++];
+    if (step == Word::Step::Cut)
+        out += Ellipsis;
+    else if (step == Word::Step::Show)
+        out += in.mid(pos, size).toString();
+    pos += size;
 }
 
 void Filter::Entity()
 {
     const qsizetype length = EntityLength(in, pos);
-    if (!Visible())
+    // An entity is a character of the word it stands in.
+    const Word::Step step = word.Next(QLatin1Char('&'));
+    if (step != Word::Step::Skip && !Visible())
         return;
-    if (length > 0) {
+    if (step != Word::Step::Show) {
+        if (step == Word::Step::Cut)
+            out += Ellipsis;
+        pos += std::max<qsizetype>(length, 1);
+    } else if (length > 0) {
         out += in.mid(pos, length).toString();
         pos += length;
     } else {
@@ -462,6 +517,8 @@ const Filter::Open* Filter::InnermostContainer() const
 void Filter::Start(const Element& element, const QVector<Attribute>& attributes)
 {
     const bool block = element.kind != Kind::Inline && element.kind != Kind::Void;
+    if (element.kind != Kind::Inline)
+        word.Break();
     bool keep = elements < MarkupFilter::MaximumElements;
     if (element.kind == Kind::Container) {
         const Open* container = InnermostContainer();
@@ -520,6 +577,8 @@ void Filter::End(const QString& name)
 void Filter::Pop()
 {
     const Open o = open.takeLast();
+    if (o.element->kind != Kind::Inline)
+        word.Break();
     if (!o.kept) {
         if (o.element->kind != Kind::Inline)
             Separate();
@@ -677,12 +736,25 @@ QString Filter::ImageSource(QStringView source)
 
 QString CutText(const QString& text)
 {
-    if (text.size() <= MarkupFilter::MaximumLength)
-        return text;
-    qsizetype end = MarkupFilter::MaximumLength;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.left(end) + Ellipsis;
+    QString out;
+    Word word;
+    int shown = 0;
+    const qsizetype end = std::min<qsizetype>(text.size(), MarkupFilter::MaximumMarkupLength);
+    qsizetype at = 0;
+    while (at < end) {
+        const qsizetype size = CharacterSize(text, at);
+        const Word::Step step = word.Next(text.at(at));
+        if (step != Word::Step::Skip) {
+            if (shown == MarkupFilter::MaximumLength)
+                break;
+            ++shown;
+            out += step == Word::Step::Cut ? QString(Ellipsis) : text.mid(at, size);
+        }
+        at += size;
+    }
+    if (at < text.size() && !out.endsWith(Ellipsis))
+        out += Ellipsis;
+    return out;
 }
 
 } // namespace

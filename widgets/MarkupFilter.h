@@ -21,7 +21,12 @@ class MarkupFilter
 public:
     /** Characters shown of a text, not counting markup; a longer text ends in an ellipsis. */
     static constexpr int MaximumLength = 256;
-    /** Characters of a rich text read at all, markup included. */
+    /**
+     * Characters shown of one word, a run without white space: a label shows a long word on
+     * one line, clipped at the popup's edge, and Qt shapes it again at every layout.
+     */
+    static constexpr int MaximumWordLength = 64;
+    /** Characters of a text read at all, markup included. */
     static constexpr int MaximumMarkupLength = 8192;
     /** Elements kept of a rich text; later ones are dropped, their text kept. */
     static constexpr int MaximumElements = 200;

@@ -105,10 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const MarkupFilter::Label label = MarkupFilter::ForLabel(text);
     if (label.format == Qt::PlainText) {
-        Require(label.text.size() <= MarkupFilter::MaximumLength + 1, "plain text too long",
-            label.text);
-        Require(text.startsWith(label.text.left(MarkupFilter::MaximumLength - 1)),
-            "plain text changed", label.text);
+        // What is shown of a plain text is the text's own characters, in order, with an
+        // ellipsis where a word or the text was cut.
+        qsizetype at = 0;
+        int shown = 0;
+        int word = 0;
+        for (const QChar c : label.text) {
+            shown += !c.isLowSurrogate();
+            word = c.isSpace() ? 0 : word + !c.isLowSurrogate();
+            Require(word <= MarkupFilter::MaximumWordLength + 1, "word too long", label.text);
+            if (c == QChar(0x2026))
+                continue;
+            at = text.indexOf(c, at);
+            Require(at >= 0, "plain text changed", label.text);
+            ++at;
+        }
+        Require(shown <= MarkupFilter::MaximumLength + 1, "plain text too long", label.text);
     } else {
         Require(label.format == Qt::RichText, "no format", label.text);
         CheckRich(label.text);
