@@ -462,6 +462,12 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
 {
     d->ui.setupUi(this);
     setWindowModality(Qt::NonModal);
+    // No part of a host's dialog: Qt blocks input to every window but an application-modal
+    // one (QApplicationPrivate::isWindowBlocked) unless the window leads a group of its
+    // own, and does so before the window system is asked, the same on every platform. A
+    // window-modal dialog blocks only its parents, which the popup is not. It takes no
+    // focus either way.
+    setAttribute(Qt::WA_GroupLeader, true);
     setAttribute(Qt::WA_Hover, true);
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -12,7 +12,7 @@ set -eu
 PACKAGES="build-essential cmake pkg-config
 qtbase5-dev qtbase5-dev-tools qttools5-dev-tools
 qt6-base-dev qt6-base-dev-tools
-xvfb x11-utils x11-xserver-utils xcompmgr libxcb1-dev libxcb-xfixes0-dev libx11-dev libqt5x11extras5-dev
+xvfb x11-utils x11-xserver-utils xcompmgr xdotool openbox libxcb1-dev libxcb-xfixes0-dev libx11-dev libqt5x11extras5-dev
 binutils libbenchmark-dev valgrind dbus-daemon clang-format
 at-spi2-core python3-pyatspi"
 if [ "${1:-}" = windows ]; then
