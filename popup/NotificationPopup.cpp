@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
 #include "AccessibleNotification.h"
+#include "ModalInputPass.h"
 #include "NotificationPopupDisposal.h"
 #include "PopupPlatform.h"
 #include "PopupStack.h"
@@ -90,6 +91,7 @@ public:
 
     Ui::NotificationPopup ui;
     QTimer timer;
+    ModalInputPass modalInputPass;
     // The slide under way, if any; it deletes itself when it stops.
     QPointer<QVariantAnimation> slide;
     bool slideShows = false; // whether that slide is a slide-in
@@ -462,12 +464,6 @@ NotificationPopup::NotificationPopup(QWidget* widget, bool ownsWidget)
 {
     d->ui.setupUi(this);
     setWindowModality(Qt::NonModal);
-    // No part of a host's dialog: Qt blocks input to every window but an application-modal
-    // one (QApplicationPrivate::isWindowBlocked) unless the window leads a group of its
-    // own, and does so before the window system is asked, the same on every platform. A
-    // window-modal dialog blocks only its parents, which the popup is not. It takes no
-    // focus either way.
-    setAttribute(Qt::WA_GroupLeader, true);
     setAttribute(Qt::WA_Hover, true);
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -545,6 +541,9 @@ bool NotificationPopup::event(QEvent* event)
     // Posted when the content's minimum size changed.
     else if (event->type() == QEvent::LayoutRequest)
         d->FollowContentSize();
+    // Each native window the popup gets, when it gets it.
+    else if (event->type() == QEvent::WinIdChange)
+        d->modalInputPass.Watch(this);
     return handled;
 }
 
