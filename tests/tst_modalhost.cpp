@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -159,7 +160,8 @@ QDialog* MakeDialog(Dialog kind, QWidget* host)
         return dialog;
     }
     case Dialog::WindowModal: {
-        auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Modal"),
+        // No icon: wine has none of the system's.
+        auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Modal"),
             QStringLiteral("Go on?"), QMessageBox::Yes | QMessageBox::No, host);
         box->setWindowModality(Qt::WindowModal);
         return box;
@@ -168,6 +170,8 @@ QDialog* MakeDialog(Dialog kind, QWidget* host)
         auto* dialog = new QFileDialog(host);
         // Qt's own dialog: the native one is a window system's, not a Qt window.
         dialog->setOption(QFileDialog::DontUseNativeDialog);
+        // A small folder: wine's file system root takes seconds to list.
+        dialog->setDirectory(QDir::tempPath());
         return dialog;
     }
     }
