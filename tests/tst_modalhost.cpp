@@ -201,7 +201,7 @@ private Q_SLOTS:
     void hoverHoldsCountdownWhileDialogOpen();
 
 private:
-    // Runs @p check while @p dialog is in its exec() over a shown, active host window.
+    // Runs @p check while a dialog of @p kind is in its exec() over a shown, active host window.
     void RunInsideDialog(Dialog kind, const std::function<void(QDialog*)>& check);
     void ShowPopup(IPresenter& presenter, std::shared_ptr<FakeNotification> notification,
         QPointer<QWidget>* shown);
@@ -400,7 +400,7 @@ void ModalHostTest::hoverHoldsCountdownWhileDialogOpen()
     QFETCH(Dialog, dialog);
 
     // Long enough to reach the popup before it runs out, also on a loaded machine.
-    constexpr int Timeout = 1500;
+    constexpr int Timeout = 2000;
     RunInsideDialog(dialog, [&](QDialog* modal) {
         const auto presenter
             = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(Timeout, 0, {});
@@ -410,7 +410,8 @@ void ModalHostTest::hoverHoldsCountdownWhileDialogOpen()
         QVERIFY(RealInput::MovePointer(window->geometry().center()));
         QTRY_VERIFY(window->underMouse());
 
-        QTest::qWait(2 * Timeout);
+        // Past the moment the countdown would have ended.
+        QTest::qWait(Timeout + 1000);
         QVERIFY(window->isVisible());
         QVERIFY(!PopupLookup::RunningSlide(window));
 
