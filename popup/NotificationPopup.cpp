@@ -375,6 +375,9 @@ bool NotificationPopup::event(QEvent* event)
     // Posted when the content's minimum size changed.
     else if (event->type() == QEvent::LayoutRequest)
         d->FollowContentSize();
+    // Each native window the popup gets, when it gets it.
+    else if (event->type() == QEvent::WinIdChange)
+        d->modalInputPass.Watch(this);
     return handled;
 }
 

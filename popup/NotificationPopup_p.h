@@ -11,6 +11,7 @@
 // white-box tests. It may change from version to version without notice.
 //
 
+#include "ModalInputPass.h"
 #include "PopupSlide.h"
 #include "PopupStack.h"
 
@@ -96,6 +97,7 @@ public:
 
     NotificationPopup* const q;
     QTimer countdown;
+    ModalInputPass modalInputPass;
     PopupSlide slide;
     int autoHideTimeout = NotificationPopup::DefaultAutoHideTimeout;
     // Content may be destroyed under the popup: by itself (Qt::WA_DeleteOnClose, deleteLater())

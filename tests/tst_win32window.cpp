@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Nuvalet authors
+#include "NativeGeometry.h"
 #include "PopupConstants.h"
 #include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
+#include "RealInput.h"
 #include "ScreenConstants.h"
 #include "TestAnimationDriver.h"
 #include "WorkArea.h"
@@ -27,13 +29,6 @@ const QSize ContentMinimum(350, 150);
 HWND Handle(QWidget* window)
 {
     return reinterpret_cast<HWND>(window->winId());
-}
-
-QRect WindowRect(HWND window)
-{
-    RECT rect;
-    GetWindowRect(window, &rect);
-    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
 
 } // namespace
@@ -104,14 +99,14 @@ void Win32WindowTest::framesStayInPlace()
     const HWND window = Handle(t.window);
     t.popup->SmoothShow();
     for (int elapsed = 0; elapsed < SlideDuration; elapsed += 50) {
-        QVERIFY2(full.contains(WindowRect(window)),
+        QVERIFY2(full.contains(NativeGeometry::Of(t.window)),
             qPrintable(QStringLiteral("slide-in at %1 ms").arg(elapsed)));
         driver->Step(50);
     }
-    QCOMPARE(WindowRect(window), full);
+    QCOMPARE(NativeGeometry::Of(t.window), full);
     t.popup->SmoothHide();
     for (int elapsed = 0; IsWindowVisible(window) && elapsed <= SlideDuration; elapsed += 50) {
-        QVERIFY2(full.contains(WindowRect(window)),
+        QVERIFY2(full.contains(NativeGeometry::Of(t.window)),
             qPrintable(QStringLiteral("slide-out at %1 ms").arg(elapsed)));
         driver->Step(50);
     }
@@ -138,13 +133,7 @@ void Win32WindowTest::neverActivated()
     QCOMPARE(GetForegroundWindow(), Handle(&host));
 
     // A real click, through the system's input queue.
-    const QRect target = WindowRect(Handle(first.window));
-    SetCursorPos(target.center().x(), target.center().y());
-    INPUT clicks[2] = {};
-    clicks[0].type = clicks[1].type = INPUT_MOUSE;
-    clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    QCOMPARE(SendInput(2, clicks, sizeof(INPUT)), UINT(2));
+    QVERIFY(RealInput::Click(NativeGeometry::Of(first.window).center()));
     QTest::qWait(300);
     QCOMPARE(GetForegroundWindow(), Handle(&host));
     QVERIFY(host.isActiveWindow());
