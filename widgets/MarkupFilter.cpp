@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QTextDocument>
 #include <QUrl>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -130,9 +129,13 @@ bool IsAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// A number with an optional fraction, bounded by `maximum`, then one of `units`; the
-// empty unit stands for none. Other values are dropped.
-bool OneOf(QStringView value, const char* words);
+bool OneOf(QStringView value, const char* words)
+{
+    for (QStringView w : QString::fromLatin1(words).split(QLatin1Char(' ')))
+        if (value.compare(w, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
 
 // The length of the character entity at `at`, &name; &#123; or &#x7b;, or 0 if there is
 // none: an entity passes as it is, for Qt to decode, and any other '&' is a character.
@@ -183,6 +186,8 @@ bool IsFontSize(QStringView value)
         && value.back() <= QLatin1Char('7');
 }
 
+// A number with an optional fraction, bounded by `maximum`, then one of `units`; the
+// empty unit stands for none. Other values are dropped.
 QString BoundedLength(QStringView value, int minimum, int maximum, const char* units)
 {
     qsizetype i = 0;
@@ -205,14 +210,6 @@ QString BoundedLength(QStringView value, int minimum, int maximum, const char* u
         return {};
     number = std::clamp(negative ? -number : number, double(minimum), double(maximum));
     return QString::number(number) + unit.toString().toLower();
-}
-
-bool OneOf(QStringView value, const char* words)
-{
-    for (QStringView w : QString::fromLatin1(words).split(QLatin1Char(' ')))
-        if (value.compare(w, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 // Of a style attribute, the declarations for colours, fonts, text decoration and the
