@@ -8,6 +8,10 @@
 #include "RealInput.h"
 #include "ScreenConstants.h"
 #include "WorkArea.h"
+#include "config-nuvalet.h"
+#if NUVALET_WITH_X11
+#include "DesktopSession.h"
+#endif
 
 #include <Nuvalet/PresenterFactory.h>
 
@@ -19,10 +23,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,94 +63,6 @@ const QString FlexibleStyle = QStringLiteral(
     "#flexible { min-width: 382px; max-width: 382px; min-height: 126px; max-height: 126px; "
     "qproperty-titleX: 92; qproperty-titleY: 18; qproperty-messageX: 92; "
     "qproperty-messageY: 44; }");
-
-#ifndef Q_OS_WIN
-QStringList RootPropertyNames()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), { QStringLiteral("-root") });
-    xprop.waitForFinished();
-    QStringList names;
-    for (const QByteArray& line : xprop.readAllStandardOutput().split('\n')) {
-        const int end = line.indexOf('(');
-        if (end > 0 && !line.startsWith(' ') && !line.startsWith('\t'))
-            names.append(QString::fromLatin1(line.left(end)));
-    }
-    return names;
-}
-#endif
-
-/**
- * A real window manager on the test display for the test's run, where the display has none:
- * it decides activation and focus on X11. Nothing to start on Windows, where the system
- * itself does. What it leaves on the root window goes with it.
- */
-class WindowManager
-{
-public:
-    WindowManager()
-    {
-#ifndef Q_OS_WIN
-        if (QGuiApplication::platformName() != QLatin1String("xcb")
-            || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            return;
-        propertiesBefore = RootPropertyNames();
-        if (propertiesBefore.contains(QStringLiteral("_NET_SUPPORTED")))
-            return; // another one runs
-        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        process.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
-        failed = !process.waitForStarted() || !QTest::qWaitFor([] {
-            return RootPropertyNames().contains(QStringLiteral("_NET_SUPPORTED"));
-        }) || !ManagesWindows();
-#endif
-    }
-
-    ~WindowManager()
-    {
-#ifndef Q_OS_WIN
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        process.waitForFinished();
-        QStringList left;
-        for (const QString& name : RootPropertyNames()) {
-            if (!propertiesBefore.contains(name))
-                left << QStringLiteral("-remove") << name;
-        }
-        if (!left.isEmpty())
-            QProcess::execute(
-                QStringLiteral("xprop"), QStringList { QStringLiteral("-root") } + left);
-#endif
-    }
-
-    // Measured with openbox 3.6: a window mapped in its first few hundred milliseconds,
-    // its properties long set, is never managed, and so never shown. A probe window is
-    // mapped again until it shows.
-    static bool ManagesWindows()
-    {
-        QWidget probe;
-        probe.setGeometry(0, 0, 50, 50);
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            probe.show();
-            if (QTest::qWaitForWindowExposed(&probe, 500))
-                return true;
-            probe.hide();
-        }
-        return false;
-    }
-
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-    /** Whether the one it started never came up. */
-    bool failed = false;
-
-private:
-#ifndef Q_OS_WIN
-    QProcess process;
-    QStringList propertiesBefore;
-#endif
-};
 
 QDialog* MakeDialog(Dialog kind, QWidget* host)
 {
@@ -207,7 +121,9 @@ private:
         QPointer<QWidget>* shown);
     void VerifyDialogKeepsFocus(QDialog* dialog);
 
-    std::unique_ptr<WindowManager> windowManager;
+#if NUVALET_WITH_X11
+    std::unique_ptr<DesktopSession> desktop;
+#endif
     std::unique_ptr<PopupTestFixture> fixture;
 };
 
@@ -215,8 +131,17 @@ void ModalHostTest::initTestCase()
 {
     if (!RealInput::IsAvailable())
         QSKIP("no real input here (xdotool on X11)");
-    windowManager = std::make_unique<WindowManager>();
-    QVERIFY2(!windowManager->failed, "openbox did not start");
+#if NUVALET_WITH_X11
+    // A real window manager decides activation and focus on X11: one for the test's run where
+    // the display has none. On Windows the system itself does.
+    const QString openbox = QStringLiteral("openbox");
+    if (QGuiApplication::platformName() == QLatin1String("xcb")
+        && DesktopSession::MissingProgram(openbox).isEmpty()
+        && !DesktopSession::WindowManagerOnDisplay()) {
+        desktop = std::make_unique<DesktopSession>(openbox);
+        QVERIFY2(desktop->running, "openbox did not start");
+    }
+#endif
     fixture = std::make_unique<PopupTestFixture>();
     qApp->setStyleSheet(FlexibleStyle);
     WorkArea::RequireTestScreen();
@@ -237,7 +162,9 @@ void ModalHostTest::cleanupTestCase()
 {
     qApp->setStyleSheet(QString());
     fixture.reset();
-    windowManager.reset();
+#if NUVALET_WITH_X11
+    desktop.reset();
+#endif
     PopupTestFixture::MovePointerAway();
 }
 

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int StartTimeout = 10000;
 constexpr int StopTimeout = 5000;
+constexpr int ProbeTimeout = 500;
 
 template <typename Reply>
 std::unique_ptr<Reply, decltype(&std::free)> Adopt(Reply* reply)
@@ -42,6 +43,8 @@ struct Desktop
     QStringList show;
     /** Settings that go into the home's xfconf channels (kept on a session bus of its own). */
     QString xfconfChannel;
+    /** False: the window manager alone, nothing along the screen's edges. */
+    bool withPanel = true;
 };
 
 QVector<Desktop> Desktops()
@@ -73,6 +76,8 @@ QVector<Desktop> Desktops()
             { QStringLiteral("xfwm4"), QStringLiteral("--sm-client-disable") },
             { QStringLiteral("xfce4-panel"), QStringLiteral("--disable-wm-check") }, {}, {},
             dir + QStringLiteral("xfce4-panel.xml") },
+        { QStringLiteral("openbox"), { QStringLiteral("openbox"), QStringLiteral("--sm-disable") },
+            {}, {}, {}, {}, false },
     };
 }
 
@@ -84,6 +89,21 @@ const Desktop* Find(const QString& name)
             return &desktop;
     }
     return nullptr;
+}
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const QByteArray& name)
+{
+    const auto reply = Adopt(xcb_intern_atom_reply(connection,
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool SelectionOwned(xcb_connection_t* connection, xcb_atom_t selection)
+{
+    const auto owner = Adopt(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 QByteArray Tail(const QString& path)
@@ -117,6 +137,16 @@ QString DesktopSession::MissingProgram(const QString& name)
     return {};
 }
 
+bool DesktopSession::WindowManagerOnDisplay()
+{
+    int screen = 0;
+    xcb_connection_t* display = xcb_connect(nullptr, &screen);
+    const bool owned = !xcb_connection_has_error(display)
+        && SelectionOwned(display, InternAtom(display, "WM_S" + QByteArray::number(screen)));
+    xcb_disconnect(display);
+    return owned;
+}
+
 DesktopSession::DesktopSession(const QString& name)
 {
     int screen = 0;
@@ -133,9 +163,9 @@ DesktopSession::DesktopSession(const QString& name)
         xcb_screen_next(&it);
     root = it.data->root;
     rootSize = QSize(it.data->width_in_pixels, it.data->height_in_pixels);
-    windowManagerSelection = Atom("WM_S" + QByteArray::number(screen));
-    typeAtom = Atom("_NET_WM_WINDOW_TYPE");
-    dockAtom = Atom("_NET_WM_WINDOW_TYPE_DOCK");
+    windowManagerSelection = InternAtom(connection, "WM_S" + QByteArray::number(screen));
+    typeAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE");
+    dockAtom = InternAtom(connection, "_NET_WM_WINDOW_TYPE_DOCK");
     if (WindowManagerRuns()) {
         qWarning("DesktopSession: a window manager runs on the display already");
         return;
@@ -188,6 +218,16 @@ DesktopSession::DesktopSession(const QString& name)
         qWarning("DesktopSession: %s did not start:\n%s",
             qPrintable(desktop->windowManager.first()),
             Tail(home.filePath(windowManagerLog)).constData());
+        return;
+    }
+    if (!ShowsNewWindows()) {
+        qWarning("DesktopSession: %s shows no window that is mapped:\n%s",
+            qPrintable(desktop->windowManager.first()),
+            Tail(home.filePath(windowManagerLog)).constData());
+        return;
+    }
+    if (!desktop->withPanel) {
+        running = true;
         return;
     }
     if (!panelCommand.isEmpty())
@@ -286,9 +326,33 @@ void DesktopSession::StopAll()
 
 bool DesktopSession::WindowManagerRuns() const
 {
-    const auto owner = Adopt(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, windowManagerSelection), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
+    return SelectionOwned(connection, windowManagerSelection);
+}
+
+// Measured with openbox 3.6, and at times xfwm4: a window mapped in the first few hundred
+// milliseconds after it owns the screen is never managed, and so never shown. A probe window
+// is mapped afresh until one shows.
+bool DesktopSession::ShowsNewWindows() const
+{
+    for (int attempt = 0; attempt < StartTimeout / ProbeTimeout; ++attempt) {
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 50, 50, 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(connection, probe);
+        const bool shown = QTest::qWaitFor([&] { return Viewable(probe); }, ProbeTimeout);
+        xcb_destroy_window(connection, probe);
+        xcb_flush(connection);
+        if (shown)
+            return true;
+    }
+    return false;
+}
+
+bool DesktopSession::Viewable(xcb_window_t window) const
+{
+    const auto attributes = Adopt(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 QRect DesktopSession::Panel() const
@@ -361,10 +425,13 @@ bool DesktopSession::HidePanel()
 
 bool DesktopSession::ShowPanel()
 {
-    if (showCommand.isEmpty())
+    if (showCommand.isEmpty()) {
+        if (panelCommand.isEmpty())
+            return false;
         panel = Start(panelCommand, panelCommand.first() + QStringLiteral(".log"));
-    else if (!RunCommand(showCommand))
+    } else if (!RunCommand(showCommand)) {
         return false;
+    }
     return QTest::qWaitFor([this] { return PanelInPlace(); }, StartTimeout);
 }
 
@@ -449,12 +516,4 @@ void DesktopSession::RestoreRootProperties()
     }
     // A round trip: the server has made the changes before the next test looks.
     InputFocus();
-}
-
-xcb_atom_t DesktopSession::Atom(const QByteArray& name) const
-{
-    const auto reply = Adopt(xcb_intern_atom_reply(connection,
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }

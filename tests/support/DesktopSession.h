@@ -14,8 +14,8 @@
 
 /**
  * A real desktop on the X server of the tests for as long as the object lives: a window
- * manager and its panel as Debian packages them (scripts/install-deps.sh), configured by the
- * files of tests/desktops, in a home directory of their own.
+ * manager, and its panel, as Debian packages them (scripts/install-deps.sh), configured by
+ * the files of tests/desktops, in a home directory of their own.
  *
  * Their processes share a process group, which is stopped on destruction, and they die
  * with a test that crashes. A window manager leaves properties on the root window that
@@ -26,10 +26,11 @@ class DesktopSession
 {
 public:
     /**
-     * Starts desktop @p name and waits until its window manager owns the screen and its
-     * panel lies along an edge of it; see running. Names: "i3" (i3bar at the bottom),
-     * "i3-top", "i3-polybar" (polybar at the bottom), "i3-polybar-top", "openbox-tint2"
-     * (bottom) and "xfwm4-xfce4-panel" (top).
+     * Starts desktop @p name and waits until its window manager owns the screen and shows
+     * the windows mapped from then on, and its panel lies along an edge of it; see running.
+     * Names: "i3" (i3bar at the bottom), "i3-top", "i3-polybar" (polybar at the bottom),
+     * "i3-polybar-top", "openbox-tint2" (bottom), "xfwm4-xfce4-panel" (top) and "openbox"
+     * (no panel).
      */
     explicit DesktopSession(const QString& name);
     ~DesktopSession();
@@ -38,6 +39,8 @@ public:
 
     /** The first program that desktop @p name needs and this machine lacks; else empty. */
     static QString MissingProgram(const QString& name);
+    /** Whether a window manager owns the screen of the display already. */
+    static bool WindowManagerOnDisplay();
 
     /** Where the panel lies, in X pixels of the root window; a null rectangle while it is gone. */
     QRect Panel() const;
@@ -54,7 +57,7 @@ public:
     /** The window that has the X input focus. */
     xcb_window_t InputFocus() const;
 
-    /** Whether the window manager and the panel came up. */
+    /** Whether the window manager and the panel, where the desktop has one, came up. */
     bool running = false;
 
 private:
@@ -69,11 +72,12 @@ private:
     pid_t Start(const QStringList& command, const QString& log);
     void StopAll();
     bool WindowManagerRuns() const;
+    bool ShowsNewWindows() const;
+    bool Viewable(xcb_window_t window) const;
     bool PanelInPlace() const;
     QVector<Property> RootProperties() const;
     void RestoreRootProperties();
     bool RunCommand(const QStringList& command) const;
-    xcb_atom_t Atom(const QByteArray& name) const;
 
     QTemporaryDir home;
     QStringList environment;
