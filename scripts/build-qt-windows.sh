@@ -9,7 +9,8 @@
 #   NUVALET_QT_WINDOWS   where Qt 5 goes (default /opt/nuvalet-qt-windows)
 #   NUVALET_QT6_WINDOWS  where Qt 6 goes (default /opt/nuvalet-qt6-windows)
 #   JOBS                 parallel compile jobs (default: every core)
-# Qt 5: about 2400 s of CPU, 107 MB installed; Qt 6: about 1900 s of CPU, 95 MB installed.
+# Each takes about 2200 to 2400 s of CPU (some 20 minutes on 2 cores); 107 MB installed for
+# Qt 5, 82 MB for Qt 6.
 set -eu
 
 cd "$(dirname "$0")/.."
