@@ -7,7 +7,8 @@
 #                                      their panels among them) and the demo
 #   scripts/install-deps.sh windows    the mingw-w64 cross compilers (posix threads: Qt needs
 #                                      std::thread), wine and its fonts, dpkg-dev to unpack
-#                                      Qt's source and a font for the offscreen platform
+#                                      Qt's source, ninja to build Qt 6 and a font for the
+#                                      offscreen platform
 set -eu
 
 PACKAGES="build-essential cmake pkg-config
@@ -20,7 +21,7 @@ i3-wm polybar openbox tint2 xfwm4 xfce4-panel xdotool"
 if [ "${1:-}" = windows ]; then
     PACKAGES="$PACKAGES
 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-mingw-w64-x86-64-dev wine64 wine fonts-wine dpkg-dev xz-utils fonts-dejavu-core"
+mingw-w64-x86-64-dev wine64 wine fonts-wine dpkg-dev xz-utils ninja-build fonts-dejavu-core"
 fi
 
 missing=""

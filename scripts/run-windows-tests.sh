@@ -4,11 +4,35 @@
 # Builds Nuvalet's DLL, demo and tests for 64-bit Windows with mingw-w64 against a Qt
 # cross-built from Debian's source, and runs the whole test suite under wine on a private
 # Xvfb; the suite checks the DLL's export table too.
-#   scripts/run-windows-tests.sh     (Qt in $NUVALET_QT_WINDOWS; built first when missing)
+#   scripts/run-windows-tests.sh [preset...]   (default: windows windows-qt6)
+# windows builds against Qt 5 in $NUVALET_QT_WINDOWS, windows-qt6 against Qt 6 in
+# $NUVALET_QT6_WINDOWS; scripts/build-qt-windows.sh builds either first when missing.
+#   JOBS   parallel compile jobs and tests (default: every core)
 set -eu
 
 cd "$(dirname "$0")/.."
-scripts/build-qt-windows.sh
+[ $# -eq 0 ] && set -- windows windows-qt6
+qt_version() {
+    case $1 in
+    windows) echo 5 ;;
+    windows-qt6) echo 6 ;;
+    *)
+        echo "run-windows-tests: no Windows preset '$1'" >&2
+        return 2
+        ;;
+    esac
+}
+qt_prefix() {
+    if [ "$(qt_version "$1")" = 6 ]; then
+        echo "${NUVALET_QT6_WINDOWS:-/opt/nuvalet-qt6-windows}"
+    else
+        echo "${NUVALET_QT_WINDOWS:-/opt/nuvalet-qt-windows}"
+    fi
+}
+for preset in "$@"; do
+    version=$(qt_version "$preset")
+    scripts/build-qt-windows.sh "$version"
+done
 
 . scripts/private-x-server.sh
 stop_wine() {
@@ -28,15 +52,16 @@ mkdir -p "$WINEPREFIX"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-JOBS=$(nproc)
-echo "== windows: configure and build"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$JOBS"
-# A test program that only lists its test functions, on the windows platform.
-QT_QPA_PLATFORM=windows scripts/wine-run.sh "${NUVALET_QT_WINDOWS:-/opt/nuvalet-qt-windows}" \
-    build/windows/bin/tst_win32window.exe -functions </dev/null >/dev/null 2>&1 || true
-echo "== windows: test"
-# A test that fails is run once more: under wine, rarely, a test on the windows platform
-# stops in the middle of its run until QtTest's watchdog ends it. The watchdog waits two
-# minutes for a test function rather than five; the slowest takes under 30 s here.
-QTEST_FUNCTION_TIMEOUT=120000 ctest --preset windows -j "$JOBS" --repeat until-pass:2
+JOBS=${JOBS:-$(nproc)}
+for preset in "$@"; do
+    echo "== $preset: configure and build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$JOBS"
+    # A test program that only lists its test functions, on the windows platform.
+    QT_QPA_PLATFORM=windows scripts/wine-run.sh "$(qt_prefix "$preset")" \
+        "build/$preset/bin/tst_win32window.exe" -functions </dev/null >/dev/null 2>&1 || true
+    echo "== $preset: test"
+    # QtTest's watchdog waits two minutes for a test function rather than five; the slowest
+    # takes under 30 s here.
+    QTEST_FUNCTION_TIMEOUT=120000 ctest --preset "$preset" -j "$JOBS"
+done

@@ -5,6 +5,7 @@
 #include "PopupLookup.h"
 #include "PopupTestFixture.h"
 #include "PopupUnderTest.h"
+#include "WorkArea.h"
 
 #include <Nuvalet/NotificationPopup.h>
 
@@ -71,6 +72,7 @@ class PopupLifetimeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -87,6 +89,13 @@ private Q_SLOTS:
 private:
     PopupTestFixture fixture;
 };
+
+void PopupLifetimeTest::initTestCase()
+{
+    // The slides expected are those of a screen without a taskbar; on the windows platform
+    // the screen is wine's, which another test program may have left with one.
+    WorkArea::Restore();
+}
 
 void PopupLifetimeTest::init()
 {

@@ -59,8 +59,10 @@ void Win32WindowTest::initTestCase()
 void Win32WindowTest::cleanupTestCase()
 {
     driver.reset();
-    // The click left the pointer in the corner, where the next test's popups go.
+    // The click left the pointer in the corner, where the next test's popups go, and the
+    // work area is wine's, which the next test program starts from.
     PopupTestFixture::MovePointerAway();
+    WorkArea::Restore();
 }
 
 // Above every other window, and a tool window: no taskbar button, no Alt+Tab entry.

@@ -155,7 +155,10 @@ bool SetWorkArea(QScreen* screen, const QRect& area)
                                  .arg(qRound(area.height() * ratio))))
         return false;
 #ifdef Q_OS_WIN
+    // Not an OLE drop target, as Qt makes a top-level window of any other type: under wine
+    // the registration stopped the program at times for good, inside COM's start of listening.
     QWindow window;
+    window.setFlags(Qt::ToolTip);
     window.create();
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
     return WaitFor([screen, area, hwnd] {

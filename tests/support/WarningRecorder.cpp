@@ -9,10 +9,19 @@ namespace {
 QStringList* currentWarnings = nullptr;
 QtMessageHandler previousHandler = nullptr;
 
+// What a platform cannot do, which is not the library's doing: the offscreen platform's
+// notes, and Qt 6's windows platform on each new window under wine, which lacks the
+// per-monitor DPI scaling of window frames.
+bool IsPlatformNote(const QString& message)
+{
+    return message.startsWith(QLatin1String("This plugin does not support"))
+        || message.startsWith(QLatin1String("EnableNonClientDpiScaling() failed"));
+}
+
 void Record(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        && !message.startsWith(QLatin1String("This plugin does not support")))
+        && !IsPlatformNote(message))
         currentWarnings->append(message);
     previousHandler(type, context, message);
 }

@@ -6,9 +6,9 @@
 #include <QStringList>
 
 /**
- * Collects every warning and critical message Qt prints while it exists, apart from the
- * offscreen platform's notes on what it cannot do, which are not the library's. Messages
- * still reach the previous handler. One recorder at a time.
+ * Collects every warning and critical message Qt prints while it exists, apart from a
+ * platform's notes on what it cannot do (offscreen; windows under wine), which are not the
+ * library's. Messages still reach the previous handler. One recorder at a time.
  */
 class WarningRecorder
 {

@@ -66,7 +66,10 @@ bool Set(const QRect& available)
     // again until it has changed.
     if (!QProcess::startDetached(QStringLiteral("/usr/bin/xprop"), arguments))
         return false;
+    // Qt makes a top-level window of any other type an OLE drop target, and under wine the
+    // registration stopped a test at times for good, inside COM's start of listening.
     QWindow window;
+    window.setFlags(Qt::ToolTip);
     window.create();
     const auto hwnd = reinterpret_cast<HWND>(window.winId());
     return QTest::qWaitFor(
