@@ -3,8 +3,9 @@
 #include "PeakMemory.h"
 
 #ifdef Q_OS_WIN
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, which declares what it uses.
+#include <psapi.h>
 #else
 #include <sys/resource.h>
 #endif
