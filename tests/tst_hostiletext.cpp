@@ -122,12 +122,14 @@ void HostileTextTest::hostileTexts()
     QCoreApplication::processEvents();
     const qint64 elapsed = timer.elapsed();
 
-    QStringList opened = watcher.Opened();
-    opened.removeDuplicates();
-    for (QString& file : headerRead)
-        file = files.Path(file);
-    headerRead.removeDuplicates();
-    QCOMPARE(opened, headerRead);
+    if (FileOpenWatcher::IsSupported()) {
+        QStringList opened = watcher.Opened();
+        opened.removeDuplicates();
+        for (QString& file : headerRead)
+            file = files.Path(file);
+        headerRead.removeDuplicates();
+        QCOMPARE(opened, headerRead);
+    }
     QVERIFY2(elapsed < ShowBoundMs, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     QVERIFY2(PeakMemory() - memory < MemoryBound,
         qPrintable(QStringLiteral("%1 MiB more").arg((PeakMemory() - memory) / MiB)));
