@@ -991,29 +991,41 @@ void tst_WaylandPopups::clickActsWhileDialogOpen_data()
 {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("modal");
+    QTest::addColumn<QString>("order");
+    const QString dialogFirst = QStringLiteral("dialog first");
     QTest::newRow("no dialog, standard launch")
-        << QStringLiteral("standard") << QStringLiteral("launch") << false;
+        << QStringLiteral("standard") << QStringLiteral("launch") << QStringLiteral("no dialog");
     QTest::newRow("standard launch")
-        << QStringLiteral("standard") << QStringLiteral("launch") << true;
+        << QStringLiteral("standard") << QStringLiteral("launch") << dialogFirst;
     QTest::newRow("standard remind")
-        << QStringLiteral("standard") << QStringLiteral("remind") << true;
+        << QStringLiteral("standard") << QStringLiteral("remind") << dialogFirst;
     QTest::newRow("flexible launch")
-        << QStringLiteral("flexible") << QStringLiteral("launch") << true;
-    QTest::newRow("flexible body") << QStringLiteral("flexible") << QStringLiteral("body") << true;
+        << QStringLiteral("flexible") << QStringLiteral("launch") << dialogFirst;
+    QTest::newRow("flexible body")
+        << QStringLiteral("flexible") << QStringLiteral("body") << dialogFirst;
+    // Shown on the host's window before the dialog opens.
+    QTest::newRow("popup first, standard launch")
+        << QStringLiteral("standard") << QStringLiteral("launch") << QStringLiteral("popup first");
 }
 
 void tst_WaylandPopups::clickActsWhileDialogOpen()
 {
     QFETCH(QString, content);
     QFETCH(QString, target);
-    QFETCH(bool, modal);
+    QFETCH(QString, order);
     if (!HasPointer())
         QSKIP("no pointer to drive in this compositor");
+    QWidget* window = nullptr;
+    if (order == QLatin1String("popup first")) {
+        window = ShowPopup(content);
+        QVERIFY(window);
+        QTRY_VERIFY(!IsSliding(window));
+    }
     const auto check = [&](QDialog* dialog) {
         if (hasKeyboard && dialog)
             QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
-        QWidget* window = ShowPopup(content);
+        if (!window)
+            window = ShowPopup(content);
         QVERIFY(window);
         const QRect place = PopupOnScreen(window);
         QCOMPARE(place.size(), window->size());
@@ -1036,13 +1048,15 @@ void tst_WaylandPopups::clickActsWhileDialogOpen()
         QTRY_COMPARE(notification->calls.remindLater, launches ? 0 : 1);
         QTRY_VERIFY(!window->isVisible());
         QTest::qWait(300);
-        if (hasKeyboard && dialog)
+        if (!dialog)
+            VERIFY_HOST_KEEPS_FOCUS();
+        else if (hasKeyboard)
             QCOMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
     };
-    if (modal)
-        RunInsideDialog(check);
-    else
+    if (order == QLatin1String("no dialog"))
         check(nullptr);
+    else
+        RunInsideDialog(check);
 }
 
 // The pointer over the popup holds its countdown, and the countdown goes on once it leaves.
