@@ -303,7 +303,11 @@ public:
 
     bool IsAvailable() const
     {
+#if NUVALET_WITH_LAYER_SHELL
         return pointer;
+#else
+        return false;
+#endif
     }
 
     /** Moves the pointer to @p onScreen, in the pixels of the screen's screenshots. */
