@@ -63,6 +63,7 @@ namespace {
 
 const QColor HostColor(0xe0, 0xe0, 0xa0);
 const QColor ContentColor(0x20, 0xc0, 0x40);
+const QColor DialogColor(0xa0, 0xc0, 0xe0);
 const QString FlexibleName = QStringLiteral("flexibleContent");
 constexpr QSize ContentSize(320, 90);
 
@@ -974,6 +975,10 @@ void tst_WaylandPopups::RunInsideDialog(const std::function<void(QDialog*)>& che
     QDialog dialog(host.get());
     dialog.setWindowTitle(QStringLiteral("nuvalet-dialog"));
     (new QVBoxLayout(&dialog))->addWidget(new QLineEdit(&dialog));
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, DialogColor);
+    dialog.setPalette(palette);
+    dialog.setAutoFillBackground(true);
     // Larger than a popup: a popup of a window (no layer shell) that arrives while the dialog
     // has the focus goes into the dialog's corner, and one larger than the dialog would cover
     // it and reach past it, up to the screen's edge.
@@ -1073,8 +1078,12 @@ void tst_WaylandPopups::hoverHoldsCountdownWhileDialogOpen()
     RunInsideDialog([&](QDialog* dialog) {
         if (hasKeyboard)
             QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
-        // Where no popup shows, off the dialog.
-        QVERIFY(MovePointer(QPoint(0, 0)));
+        // The pointer rests on the dialog, off the popup's place in its corner: over another
+        // window, sway's focus would follow it there.
+        const QRect dialogOnScreen = ColorRectangle(GrabSettledScreen(), DialogColor);
+        QVERIFY(!dialogOnScreen.isEmpty());
+        const QPoint onDialog(dialogOnScreen.left() + 20, dialogOnScreen.center().y());
+        QVERIFY(MovePointer(onDialog));
         QWidget* window = ShowPopup(QStringLiteral("standard"), Timeout);
         QVERIFY(window);
         const QRect place = PopupOnScreen(window);
@@ -1088,7 +1097,7 @@ void tst_WaylandPopups::hoverHoldsCountdownWhileDialogOpen()
         QVERIFY(window->isVisible());
         QVERIFY(!IsSliding(window));
 
-        QVERIFY(MovePointer(QPoint(0, 0)));
+        QVERIFY(MovePointer(onDialog));
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3 * Timeout);
         QCOMPARE(notification->calls.launch, 0);
         if (hasKeyboard)
