@@ -1,7 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Nuvalet authors
-# Headless Wayland compositors for the tests and the demo, meant to be sourced:
+# Headless Wayland compositors for the tests and the demo, meant to be sourced after
+# scripts/private-x-server.sh:
+#   . scripts/private-x-server.sh
 #   . scripts/wayland-session.sh
 #   start_wayland_session DIR COMPOSITOR [BAR_EDGE]    (sway, labwc or weston; bottom, top,
 #                                                      left or right)
@@ -10,7 +12,10 @@
 # DIR is a fresh folder for the session's runtime files and logs. The compositor runs as the
 # ordinary user of the Debian 13 root, "nuvalet" (sway refuses to run as root), on a
 # 1280x800 output with a bar of BarColor at BAR_EDGE: swaybar on sway (top or bottom only),
-# waybar on labwc. Clients run as that user too, on Qt's wayland platform.
+# waybar on labwc. Clients run as that user too, on Qt's wayland platform. weston, which has no
+# virtual pointer, runs in a window of a private X server at its origin, with no window
+# manager: its seat takes the pointer moves and clicks of xdotool there (DISPLAY, set for the
+# clients too).
 
 WAYLAND_SESSION_USER=nuvalet
 WAYLAND_BAR_COLOR="#1d2330"
@@ -37,6 +42,9 @@ start_wayland_session() {
     WAYLAND_SESSION_DIR=$1
     _compositor=$2
     _edge=${3:-}
+    if [ "$_compositor" = weston ]; then
+        start_private_x_server "$WAYLAND_SESSION_DIR" || return 1
+    fi
     _runtime=$WAYLAND_SESSION_DIR/runtime
     mkdir -p "$_runtime"
     chown "$WAYLAND_SESSION_USER" "$WAYLAND_SESSION_DIR" "$_runtime"
@@ -76,7 +84,8 @@ start_wayland_session() {
             [ -n "$_waybar" ] && set -- "$@" --startup "$_waybar"
             ;;
         weston)
-            set -- weston --backend=headless --renderer=pixman --width=1280 --height=800 --debug
+            set -- env DISPLAY="$DISPLAY" weston --backend=x11 --renderer=pixman --width=1280 \
+                --height=800 --debug
             ;;
         *)
             echo "wayland-session: unknown compositor $_compositor" >&2
@@ -108,6 +117,7 @@ run_in_wayland_session() {
     setpriv --reuid="$WAYLAND_SESSION_USER" --regid="$WAYLAND_SESSION_USER" --init-groups env -i HOME="$WAYLAND_SESSION_DIR" PATH="$PATH" \
         LANG=C.UTF-8 XDG_RUNTIME_DIR="$WAYLAND_SESSION_DIR/runtime" \
         WAYLAND_DISPLAY="$WAYLAND_SESSION_DISPLAY" QT_QPA_PLATFORM=wayland \
+        ${XVFB_PID:+DISPLAY="$DISPLAY"} \
         SWAYSOCK="$(find "$WAYLAND_SESSION_DIR/runtime" -maxdepth 1 -name 'sway-ipc.*' | head -n 1)" \
         NUVALET_BAR_COLOR="$WAYLAND_BAR_COLOR" "$@"
 }
@@ -118,4 +128,5 @@ stop_wayland_session() {
         wait "$WAYLAND_SESSION_PID" 2>/dev/null || true
         WAYLAND_SESSION_PID=""
     fi
+    stop_private_x_server
 }

@@ -5,12 +5,17 @@
 #include "PopupLookup.h"
 #include "PopupPlatform.h"
 #include "PopupUnderTest.h"
+#include "RealInput.h"
 #include "ScreenPlacement.h"
 #include "TransientPopupPlatform.h"
+#include "config-nuvalet.h"
 
 #include <Nuvalet/PresenterFactory.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -18,16 +23,25 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <utility>
+#if NUVALET_WITH_LAYER_SHELL
+#include <cstring>
+#include <linux/input-event-codes.h>
+#include <wayland-client.h>
+#endif
 
 // Popups as a compositor shows them, measured on its screenshots. scripts/wayland-tests.sh
 // runs this test in headless compositors and says what to expect: NUVALET_EXPECTED_PLATFORM
@@ -49,6 +63,9 @@ namespace {
 
 const QColor HostColor(0xe0, 0xe0, 0xa0);
 const QColor ContentColor(0x20, 0xc0, 0x40);
+const QColor DialogColor(0xa0, 0xc0, 0xe0);
+// A dialog that a popup in its corner fits in.
+constexpr QSize LargeDialog(500, 300);
 const QString FlexibleName = QStringLiteral("flexibleContent");
 constexpr QSize ContentSize(320, 90);
 
@@ -185,6 +202,156 @@ void CollectNodes(const QJsonObject& node, qint64 pid, QVector<QJsonObject>& fou
     }
 }
 
+#if NUVALET_WITH_LAYER_SHELL
+// wlroots' virtual pointer (wlr-virtual-pointer-unstable-v1): its requests, numbered as the
+// protocol numbers them.
+const wl_interface* NoTypes[5] = {};
+extern const wl_interface VirtualPointerInterface;
+const wl_interface* CreateTypes[] = { &wl_seat_interface, &VirtualPointerInterface };
+const wl_message ManagerRequests[] = {
+    { "create_virtual_pointer", "?on", CreateTypes },
+    { "destroy", "", NoTypes },
+};
+const wl_interface ManagerInterface
+    = { "zwlr_virtual_pointer_manager_v1", 1, 2, ManagerRequests, 0, nullptr };
+const wl_message PointerRequests[] = {
+    { "motion", "uff", NoTypes },
+    { "motion_absolute", "uuuuu", NoTypes },
+    { "button", "uuu", NoTypes },
+    { "axis", "uuf", NoTypes },
+    { "frame", "", NoTypes },
+    { "axis_source", "u", NoTypes },
+    { "axis_stop", "uu", NoTypes },
+    { "axis_discrete", "uufi", NoTypes },
+    { "destroy", "", NoTypes },
+};
+const wl_interface VirtualPointerInterface
+    = { "zwlr_virtual_pointer_v1", 1, 9, PointerRequests, 0, nullptr };
+enum : uint32_t
+{
+    CreateVirtualPointer = 0,
+    ManagerDestroy = 1
+};
+enum : uint32_t
+{
+    MotionAbsolute = 1,
+    Button = 2,
+    Frame = 4,
+    PointerDestroy = 8
+};
+#endif
+
+/**
+ * A pointer of the seat that the compositor moves and clicks as it would a mouse: wlroots'
+ * virtual pointer, which only wlroots compositors offer. One for the test's run, made by the
+ * test itself: wlrctl's lives for one move, and the seat loses its pointer capability before
+ * Qt has bound it.
+ */
+class SeatPointer
+{
+public:
+    SeatPointer()
+    {
+#if NUVALET_WITH_LAYER_SHELL
+        auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+        display = wayland ? wayland->display() : nullptr;
+        if (!display)
+            return;
+        // A queue of its own, as the library's probe for the layer shell has.
+        queue = wl_display_create_queue(display);
+        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+        wl_registry* registry = wl_display_get_registry(wrapper);
+        static const wl_registry_listener listener = {
+            [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+                if (std::strcmp(interface, ManagerInterface.name) == 0) {
+                    *static_cast<wl_proxy**>(data) = static_cast<wl_proxy*>(
+                        wl_registry_bind(registry, name, &ManagerInterface, 1));
+                }
+            },
+            [](void*, wl_registry*, uint32_t) {},
+        };
+        wl_registry_add_listener(registry, &listener, &manager);
+        wl_display_roundtrip_queue(display, queue);
+        wl_registry_destroy(registry);
+        wl_proxy_wrapper_destroy(wrapper);
+        if (manager) {
+            pointer = wl_proxy_marshal_constructor(
+                manager, CreateVirtualPointer, &VirtualPointerInterface, wayland->seat(), nullptr);
+            wl_display_flush(display);
+        }
+#endif
+    }
+
+    ~SeatPointer()
+    {
+#if NUVALET_WITH_LAYER_SHELL
+        if (pointer)
+            wl_proxy_marshal(pointer, PointerDestroy);
+        if (manager)
+            wl_proxy_marshal(manager, ManagerDestroy);
+        if (pointer)
+            wl_proxy_destroy(pointer);
+        if (manager)
+            wl_proxy_destroy(manager);
+        if (queue) {
+            wl_display_flush(display);
+            wl_event_queue_destroy(queue);
+        }
+#endif
+    }
+
+    SeatPointer(const SeatPointer&) = delete;
+    SeatPointer& operator=(const SeatPointer&) = delete;
+
+    bool IsAvailable() const
+    {
+#if NUVALET_WITH_LAYER_SHELL
+        return pointer;
+#else
+        return false;
+#endif
+    }
+
+    /** Moves the pointer to @p onScreen, in the pixels of the screen's screenshots. */
+    void Move(const QPoint& onScreen, const QSize& screen)
+    {
+#if NUVALET_WITH_LAYER_SHELL
+        wl_proxy_marshal(pointer, MotionAbsolute, Now(), uint32_t(onScreen.x()),
+            uint32_t(onScreen.y()), uint32_t(screen.width()), uint32_t(screen.height()));
+        wl_proxy_marshal(pointer, Frame);
+        wl_display_flush(display);
+#else
+        Q_UNUSED(onScreen);
+        Q_UNUSED(screen);
+#endif
+    }
+
+    void Click()
+    {
+#if NUVALET_WITH_LAYER_SHELL
+        for (uint32_t state : { 1, 0 }) {
+            wl_proxy_marshal(pointer, Button, Now(), uint32_t(BTN_LEFT), state);
+            wl_proxy_marshal(pointer, Frame);
+        }
+        wl_display_flush(display);
+#endif
+    }
+
+private:
+#if NUVALET_WITH_LAYER_SHELL
+    static uint32_t Now()
+    {
+        return uint32_t(QDateTime::currentMSecsSinceEpoch());
+    }
+
+    wl_display* display = nullptr;
+    wl_event_queue* queue = nullptr;
+    wl_proxy* manager = nullptr;
+    wl_proxy* pointer = nullptr;
+#endif
+};
+
 } // namespace
 
 // The host's window still has the keyboard focus, where the seat has a keyboard.
@@ -218,26 +385,41 @@ private Q_SLOTS:
     void leavesWithWindow();
     void outputLost_data();
     void outputLost();
+    void clickActsWhileDialogOpen_data();
+    void clickActsWhileDialogOpen();
+    void hoverHoldsCountdownWhileDialogOpen();
 
 private:
-    QWidget* ShowPopup(const QString& content);
+    QWidget* ShowPopup(const QString& content, int timeout = 0);
     QRect ExpectedPlace(const QSize& size, int offset = 0) const;
     QRect MeasurePopup(QWidget* window, const QImage& before);
+    QRect PopupOnScreen(QWidget* window);
     QRect PopupArea() const;
     void ShowColumn(int count, int timeout = 0);
     bool Sway(const QStringList& command);
+    void RunInsideDialog(const QSize& size, const std::function<void(QDialog*)>& check);
+    bool HasPointer() const;
+    bool MovePointer(const QPoint& onScreen);
+    bool Click(const QPoint& onScreen);
 
     bool layerShell = false;
-    // weston's headless seat has none: no window has the focus there.
+    // A headless compositor's seat has none: no window has the focus there.
     bool hasKeyboard = false;
-    // The area the bar leaves on the screen.
+    // weston runs in a window at the origin of an X server's screen (DISPLAY): the X server's
+    // pointer moves and clicks in its seat.
+    bool xPointer = false;
+    // The area the bar leaves on the screen, and the screen's size.
     QRect barFree;
+    QSize screenSize;
+    std::unique_ptr<SeatPointer> seatPointer;
     std::unique_ptr<QWidget> host;
     QLineEdit* edit = nullptr;
     // The host's window on the screen, and what the screen shows with no popup.
     QRect hostOnScreen;
     QImage reference;
     std::shared_ptr<IPresenter> presenter;
+    // What the presenter shows.
+    std::shared_ptr<FakeNotification> notification;
     std::unique_ptr<PopupUnderTest> own;
     // More popups of their own, shown at once.
     std::vector<std::unique_ptr<PopupUnderTest>> column;
@@ -270,8 +452,12 @@ void tst_WaylandPopups::initTestCase()
             [&probe] { return QGuiApplication::focusWindow() == probe.windowHandle(); }, 3000);
     }
 
+    seatPointer = std::make_unique<SeatPointer>();
+    xPointer = !seatPointer->IsAvailable() && !qEnvironmentVariableIsEmpty("DISPLAY")
+        && !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
     const QImage screen = GrabScreen();
     QVERIFY(!screen.isNull());
+    screenSize = screen.size();
     // The bar is where it was put, and as thick: the popups are measured against its zone.
     const QByteArray edge = qgetenv("NUVALET_BAR_EDGE");
     const int thickness = qgetenv("NUVALET_BAR_THICKNESS").toInt();
@@ -314,6 +500,7 @@ void tst_WaylandPopups::init()
 void tst_WaylandPopups::cleanup()
 {
     presenter.reset();
+    notification.reset();
     own.reset();
     column.clear();
     if (!swayConfig.isEmpty()) {
@@ -328,7 +515,7 @@ void tst_WaylandPopups::cleanup()
     QTest::qWait(200);
 }
 
-QWidget* tst_WaylandPopups::ShowPopup(const QString& content)
+QWidget* tst_WaylandPopups::ShowPopup(const QString& content, int timeout)
 {
     if (content == QLatin1String("own")) {
         own = std::make_unique<PopupUnderTest>(ContentSize);
@@ -338,9 +525,10 @@ QWidget* tst_WaylandPopups::ShowPopup(const QString& content)
     }
     const QWidgetList before = PopupLookup::Windows();
     const int flags = content == QLatin1String("flexible") ? Factory::FlexibleWidgetFlag : 0;
-    presenter
-        = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(0, flags, FlexibleName);
-    presenter->Show(std::make_shared<FakeNotification>());
+    presenter = Factory::GetInstance().CreateNativePresenterOrCustomWithParams(
+        timeout, flags, FlexibleName);
+    notification = std::make_shared<FakeNotification>();
+    presenter->Show(notification);
     for (QWidget* window : PopupLookup::Windows()) {
         if (!before.contains(window) && window->isVisible()) {
             FillContent(PopupLookup::Content(window));
@@ -392,6 +580,14 @@ QRect tst_WaylandPopups::MeasurePopup(QWidget* window, const QImage& before)
     if (!QTest::qWaitFor([window] { return !IsSliding(window); }, 5000))
         return QRect();
     return ChangedRectangle(before, GrabSettledScreen(), PopupArea());
+}
+
+// Where a popup filled with ContentColor is, wherever on the screen its window puts it.
+QRect tst_WaylandPopups::PopupOnScreen(QWidget* window)
+{
+    if (!QTest::qWaitFor([window] { return !IsSliding(window); }, 5000))
+        return QRect();
+    return ColorRectangle(GrabSettledScreen(), ContentColor);
 }
 
 void tst_WaylandPopups::placement_data()
@@ -747,6 +943,175 @@ void tst_WaylandPopups::outputLost()
         QVERIFY(column[i]->reasons.isEmpty());
         QVERIFY(!PopupPlatform::Instance()->NeedsNewWindow(column[i]->window));
     }
+}
+
+bool tst_WaylandPopups::HasPointer() const
+{
+    return seatPointer->IsAvailable() || xPointer;
+}
+
+bool tst_WaylandPopups::MovePointer(const QPoint& onScreen)
+{
+    if (seatPointer->IsAvailable())
+        seatPointer->Move(onScreen, screenSize);
+    else if (!xPointer || !RealInput::MovePointer(onScreen))
+        return false;
+    // The surface under it has the pointer's focus, as a user's pointer would have.
+    QTest::qWait(200);
+    return true;
+}
+
+bool tst_WaylandPopups::Click(const QPoint& onScreen)
+{
+    if (!MovePointer(onScreen))
+        return false;
+    if (xPointer)
+        return RealInput::Click(onScreen);
+    seatPointer->Click();
+    return true;
+}
+
+// Runs @p check while an application-modal dialog of the host, of @p size if valid, is in its
+// exec().
+void tst_WaylandPopups::RunInsideDialog(
+    const QSize& size, const std::function<void(QDialog*)>& check)
+{
+    QDialog dialog(host.get());
+    dialog.setWindowTitle(QStringLiteral("nuvalet-dialog"));
+    (new QVBoxLayout(&dialog))->addWidget(new QLineEdit(&dialog));
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, DialogColor);
+    dialog.setPalette(palette);
+    dialog.setAutoFillBackground(true);
+    if (size.isValid())
+        dialog.resize(size);
+    bool checked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        checked = true;
+        if (QTest::qWaitForWindowExposed(&dialog))
+            check(&dialog);
+        else
+            QTest::qFail("the dialog never showed", __FILE__, __LINE__);
+        dialog.done(0);
+    });
+    dialog.exec();
+    QVERIFY(checked);
+}
+
+void tst_WaylandPopups::clickActsWhileDialogOpen_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("order");
+    const QString dialogFirst = QStringLiteral("dialog first");
+    QTest::newRow("no dialog, standard launch")
+        << QStringLiteral("standard") << QStringLiteral("launch") << QStringLiteral("no dialog");
+    QTest::newRow("standard launch")
+        << QStringLiteral("standard") << QStringLiteral("launch") << dialogFirst;
+    QTest::newRow("standard remind")
+        << QStringLiteral("standard") << QStringLiteral("remind") << dialogFirst;
+    QTest::newRow("flexible launch")
+        << QStringLiteral("flexible") << QStringLiteral("launch") << dialogFirst;
+    QTest::newRow("flexible body")
+        << QStringLiteral("flexible") << QStringLiteral("body") << dialogFirst;
+    // Shown on the host's window before the dialog opens.
+    QTest::newRow("popup first, standard launch")
+        << QStringLiteral("standard") << QStringLiteral("launch") << QStringLiteral("popup first");
+}
+
+void tst_WaylandPopups::clickActsWhileDialogOpen()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, target);
+    QFETCH(QString, order);
+    if (!HasPointer())
+        QSKIP("no pointer to drive in this compositor");
+    QWidget* window = nullptr;
+    if (order == QLatin1String("popup first")) {
+        window = ShowPopup(content);
+        QVERIFY(window);
+        QTRY_VERIFY(!IsSliding(window));
+    }
+    const auto check = [&](QDialog* dialog) {
+        if (hasKeyboard && dialog)
+            QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        if (!window)
+            window = ShowPopup(content);
+        QVERIFY(window);
+        const QRect place = PopupOnScreen(window);
+        // weston places the dialog where it likes, which may be over the host's corner.
+        if (order == QLatin1String("popup first") && !layerShell && place.size() != window->size())
+            QSKIP("the dialog covers the popup of the host's window");
+        QCOMPARE(place.size(), window->size());
+        const QWidget* widget = PopupLookup::Content(window);
+        QPoint point;
+        if (target == QLatin1String("body")) {
+            point = QPoint(widget->width() - 40, widget->height() - 20);
+            QCOMPARE(widget->childAt(point), nullptr);
+            point = widget->mapTo(window, point);
+        } else {
+            const QWidget* button = target == QLatin1String("launch")
+                ? static_cast<const QWidget*>(PopupLookup::LaunchButton(widget))
+                : PopupLookup::RemindButton(widget);
+            QVERIFY(button && button->isVisible());
+            point = button->mapTo(window, button->rect().center());
+        }
+        QVERIFY(Click(place.topLeft() + point));
+        const bool launches = target != QLatin1String("remind");
+        QTRY_COMPARE(notification->calls.launch, launches ? 1 : 0);
+        QTRY_COMPARE(notification->calls.remindLater, launches ? 0 : 1);
+        QTRY_VERIFY(!window->isVisible());
+        QTest::qWait(300);
+        if (!dialog)
+            VERIFY_HOST_KEEPS_FOCUS();
+        else if (hasKeyboard)
+            QCOMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+    };
+    // Larger than a popup: a popup of a window (no layer shell) that arrives while the dialog
+    // has the focus goes into the dialog's corner, and one larger than the dialog would cover
+    // it and reach past it, up to the screen's edge. One that came before stays in the host's
+    // corner, which a smaller dialog covers less often.
+    if (order == QLatin1String("no dialog"))
+        check(nullptr);
+    else
+        RunInsideDialog(order == QLatin1String("popup first") ? QSize() : LargeDialog, check);
+}
+
+// The pointer over the popup holds its countdown, and the countdown goes on once it leaves.
+void tst_WaylandPopups::hoverHoldsCountdownWhileDialogOpen()
+{
+    if (!HasPointer())
+        QSKIP("no pointer to drive in this compositor");
+    // Long enough to measure the popup on the screen and reach it on a loaded machine.
+    constexpr int Timeout = 5000;
+    RunInsideDialog(LargeDialog, [&](QDialog* dialog) {
+        if (hasKeyboard)
+            QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        // The pointer rests on the dialog, off the popup's place in its corner: over another
+        // window, sway's focus would follow it there.
+        const QRect dialogOnScreen = ColorRectangle(GrabSettledScreen(), DialogColor);
+        QVERIFY(!dialogOnScreen.isEmpty());
+        const QPoint onDialog(dialogOnScreen.left() + 20, dialogOnScreen.center().y());
+        QVERIFY(MovePointer(onDialog));
+        QWidget* window = ShowPopup(QStringLiteral("standard"), Timeout);
+        QVERIFY(window);
+        const QRect place = PopupOnScreen(window);
+        QCOMPARE(place.size(), window->size());
+        QVERIFY(MovePointer(place.center()));
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY(window->underMouse());
+
+        // Past the moment the countdown would have ended.
+        QTest::qWait(Timeout + 1000);
+        QVERIFY(window->isVisible());
+        QVERIFY(!IsSliding(window));
+
+        QVERIFY(MovePointer(onDialog));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3 * Timeout);
+        QCOMPARE(notification->calls.launch, 0);
+        if (hasKeyboard)
+            QCOMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+    });
 }
 
 QTEST_MAIN(tst_WaylandPopups)
