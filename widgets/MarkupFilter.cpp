@@ -731,18 +731,30 @@ QString Filter::ImageSource(QStringView source)
     return written.toHtmlEscaped();
 }
 
-QString CutText(const QString& text)
+} // namespace
+
+MarkupFilter::Label MarkupFilter::ForLabel(const QString& text)
+{
+    // Qt's own test looks at the first line, and a '>' anywhere after it; whatever it takes
+    // for rich text in this much of a text, it takes for rich text in all of it.
+    const QString head = text.left(MaximumMarkupLength);
+    if (!Qt::mightBeRichText(head))
+        return { Cut(text), Qt::PlainText };
+    return { Filter(head, text.size() > head.size()).Run(), Qt::RichText };
+}
+
+QString MarkupFilter::Cut(const QString& text)
 {
     QString out;
     Word word;
     int shown = 0;
-    const qsizetype end = std::min<qsizetype>(text.size(), MarkupFilter::MaximumMarkupLength);
+    const qsizetype end = std::min<qsizetype>(text.size(), MaximumMarkupLength);
     qsizetype at = 0;
     while (at < end) {
         const qsizetype size = CharacterSize(text, at);
         const Word::Step step = word.Next(text.at(at));
         if (step != Word::Step::Skip) {
-            if (shown == MarkupFilter::MaximumLength)
+            if (shown == MaximumLength)
                 break;
             ++shown;
             out += step == Word::Step::Cut ? QString(Ellipsis) : text.mid(at, size);
@@ -752,23 +764,6 @@ QString CutText(const QString& text)
     if (at < text.size() && !out.endsWith(Ellipsis))
         out += Ellipsis;
     return out;
-}
-
-} // namespace
-
-MarkupFilter::Label MarkupFilter::ForLabel(const QString& text)
-{
-    // Qt's own test looks at the first line, and a '>' anywhere after it; whatever it takes
-    // for rich text in this much of a text, it takes for rich text in all of it.
-    const QString head = text.left(MaximumMarkupLength);
-    if (!Qt::mightBeRichText(head))
-        return { CutText(text), Qt::PlainText };
-    return { Filter(head, text.size() > head.size()).Run(), Qt::RichText };
-}
-
-QString MarkupFilter::Cut(const QString& text)
-{
-    return CutText(text);
 }
 
 QString MarkupFilter::ForToolTip(const QString& text)
